@@ -12,6 +12,9 @@ struct AAX_IController : IACFUnknown {
   virtual AAX_Result GetSampleRate(float* sampleRate) const = 0;
   virtual AAX_Result SetSignalLatency(int32_t samples) = 0;
   virtual AAX_Result GetSignalLatency(int32_t* samples) const = 0;
+  // The stem formats of the component the host instantiated (mono or stereo).
+  virtual AAX_Result GetInputStemFormat(int32_t* stemFormat) const = 0;
+  virtual AAX_Result GetOutputStemFormat(int32_t* stemFormat) const = 0;
   // Delivers a data packet to a data-in port of the instance's render-info record.
   virtual AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) = 0;
 

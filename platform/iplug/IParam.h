@@ -61,19 +61,21 @@ public:
   // Appends an entry; an entry with the same value is never replaced.
   void SetDisplayText(double value, const char* text);
 
-  // Value, stored and read whole.
+  // Value, stored and read whole. A stored value is never NaN.
   double Value() const { return mValue.load(std::memory_order_relaxed); }
-  // Constrains v and stores it with one atomic exchange; returns the stored value.
+  // Constrains v and stores it with one atomic exchange; returns the stored value. NaN stores
+  // the minimum.
   double Set(double v);
   // Takes a normalised value through the shape, constrains and stores it; returns the stored value.
   double SetNormalized(double n);
   double GetNormalized() const { return ToNormalized(Value()); }
 
   // Stepped parameters snap to the step (halves away from zero); then every value is clamped.
+  // NaN passes through unchanged, so a caller can tell it from a value.
   double Constrain(double v) const;
-  // v constrained, through the shape, clamped to 0..1.
+  // v constrained, through the shape, clamped to 0..1; NaN gives 0.
   double ToNormalized(double v) const;
-  // n through the shape, constrained.
+  // n clamped to 0..1 (NaN counts as 0, so it gives the minimum), through the shape, constrained.
   double FromNormalized(double n) const;
 
   // Display text of a value (at most 31 characters): a display-text entry when one matches
@@ -106,6 +108,8 @@ public:
   const char* GetDisplayTextAtIdx(int i, double* value = nullptr) const;
 
 private:
+  bool WholePartNamesDisplayText(double value) const;
+
   EParamType mType = kTypeNone;
   int mUnit = kUnitCustom;
   std::atomic<double> mValue{0.0};

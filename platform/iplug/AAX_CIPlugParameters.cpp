@@ -1,0 +1,43 @@
+#include "platform/iplug/AAX_CIPlugParameters.h"
+
+#include <cstring>
+
+#include "platform/aax/AAX_HostServices.h"
+#include "platform/aax/AAX_IController.h"
+
+namespace iplug {
+
+AAX_Result AAX_CIPlugParameters::ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) const {
+  if (!data) return AAX_ERROR_NULL_OBJECT;
+  if (field == kField_InstanceData) {
+    const uint32_t iDataSize = size;
+    AAX_ASSERT(iDataSize == sizeof(AAX_SIPlugPrivateData));
+    if (iDataSize < sizeof(AAX_SIPlugPrivateData)) return AAX_ERROR_INVALID_ARGUMENT;
+    std::memset(data, 0, size);
+    static_cast<AAX_SIPlugPrivateData*>(data)->mEffect = const_cast<AAX_CIPlugParameters*>(this);
+    return AAX_SUCCESS;
+  }
+  std::memset(data, 0, size);
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CIPlugParameters::GenerateCoefficients() {
+  AAX_Result result = AAX_CEffectParameters::GenerateCoefficients();
+  if (result != AAX_SUCCESS) return result;
+  if (AAX_IController* controller = Controller())
+    result = controller->PostPacket(kField_StateNumber, &mStateCounter, sizeof mStateCounter);
+  ++mStateCounter;
+  return result;
+}
+
+AAX_Result AAX_CIPlugParameters::Uninitialize() {
+  mMasterBypass.store(nullptr, std::memory_order_release);
+  return AAX_CEffectParameters::Uninitialize();
+}
+
+const char* AAX_CIPlugParameters::ParamID(int paramIdx) const {
+  if (paramIdx < 0 || paramIdx >= static_cast<int>(mParamIDs.size())) return nullptr;
+  return mParamIDs[static_cast<std::size_t>(paramIdx)].c_str();
+}
+
+} // namespace iplug
