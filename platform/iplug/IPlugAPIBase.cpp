@@ -17,6 +17,7 @@ void IPlugAPIBase::SetHost(const char* host, int version) {
 }
 
 bool IPlugAPIBase::QueueValueForEditor(int paramIdx, double plainValue) {
+  const std::lock_guard<std::mutex> writer(mEditorQueueWriters);
   return mEditorQueue.Push({paramIdx, plainValue});
 }
 

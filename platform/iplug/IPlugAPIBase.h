@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/iplug/IPlugQueue.h"
@@ -32,6 +33,7 @@ public:
   int GetHostVersion() const { return mHostVersion; }
 
   // Host threads: queues a value for the editor's controls, dropping it when the queue is full.
+  // Several host threads may call at once; the timer reads without waiting for them.
   bool QueueValueForEditor(int paramIdx, double plainValue);
 
 private:
@@ -40,6 +42,7 @@ private:
 
   std::string mHostName;
   int mHostVersion = 0;
+  std::mutex mEditorQueueWriters;
   IPlugQueue<ParamValueForEditor, kEditorQueueSlots> mEditorQueue;
   std::unique_ptr<Timer> mTimer;
 };
