@@ -1,0 +1,88 @@
+#include "platform/aax/ACFExports.h"
+
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include "RecordingHost.h"
+
+namespace {
+
+// The built module, loaded once and reached through its exports only, as a host does.
+void* Module() {
+  static void* const module = dlopen(ORVEL_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  return module;
+}
+
+template <class Proc> Proc Export(const char* name) {
+  return reinterpret_cast<Proc>(dlsym(Module(), name));
+}
+
+class ACFExports : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_NE(Module(), nullptr) << dlerror(); }
+};
+
+TEST_F(ACFExports, TheModuleExportsTheSevenEntryPointsOnly) {
+  for (const char* name : {"ACFCanUnloadNow", "ACFGetClassFactory", "ACFGetSDKVersion",
+                           "ACFRegisterComponent", "ACFRegisterPlugin", "ACFShutdown", "ACFStartup"})
+    EXPECT_NE(dlsym(Module(), name), nullptr) << name;
+  // The registration road inside stays hidden.
+  for (const char* name :
+       {"_Z17AAXRegisterPluginP11IACFUnknownPPS_", "_Z25RegisterEffectDescriptionP15AAX_ICollection",
+        "_ZN11CACFUnknown15LiveObjectCountEv"})
+    EXPECT_EQ(dlsym(Module(), name), nullptr) << name;
+}
+
+TEST_F(ACFExports, TheFixedAnswers) {
+  uint64_t version = 0;
+  EXPECT_EQ(Export<ACFGetSDKVersionProc>("ACFGetSDKVersion")(&version), ACF_OK);
+  EXPECT_EQ(version, kACFSDKVersion);
+  EXPECT_EQ(Export<ACFGetSDKVersionProc>("ACFGetSDKVersion")(nullptr), ACF_E_POINTER);
+
+  RecordingHost host;
+  void* factory = &host;
+  EXPECT_EQ(Export<ACFGetClassFactoryProc>("ACFGetClassFactory")(&host, &IID_IACFUnknown, &IID_IACFUnknown,
+                                                                 &factory),
+            -20009);
+  EXPECT_EQ(factory, nullptr);
+  IACFUnknown* component = &host;
+  EXPECT_EQ(Export<ACFRegisterComponentProc>("ACFRegisterComponent")(&host, 0, &component), ACF_OK);
+  EXPECT_EQ(component, nullptr);
+  EXPECT_EQ(Export<ACFStartupProc>("ACFStartup")(&host), ACF_OK);
+  EXPECT_EQ(Export<ACFShutdownProc>("ACFShutdown")(&host), ACF_OK);
+  EXPECT_TRUE(host.log.Calls().empty());
+}
+
+TEST_F(ACFExports, RegistrationDescribesTheEffectAndItsObjectsHoldTheModule) {
+  RecordingHost host;
+  IACFUnknown* definition = nullptr;
+  ASSERT_EQ(Export<ACFRegisterPluginProc>("ACFRegisterPlugin")(&host, &definition), ACF_OK);
+  EXPECT_EQ(definition, &host.collection.Definition());
+  EXPECT_EQ(host.log.CallsOf("effect.AddComponent").size(), 2u);
+  EXPECT_EQ(host.log.CallsOf("collection.AddEffect"),
+            std::vector<std::string>{Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", "effect")});
+
+  const auto canUnload = Export<ACFCanUnloadNowProc>("ACFCanUnloadNow");
+  ASSERT_EQ(canUnload(), ACF_OK);
+  const std::vector<AAX_CCreateObjectProc>& procedures = host.collection.LatestEffect()->Procedures();
+  ASSERT_EQ(procedures.size(), 2u);
+  IACFUnknown* instance = procedures[0]();
+  ASSERT_NE(instance, nullptr);
+  instance->AddRef();
+  EXPECT_EQ(canUnload(), ACF_FALSE);
+  instance->Release();
+  EXPECT_EQ(canUnload(), ACF_OK);
+}
+
+TEST_F(ACFExports, AnExceptionLeavingRegistrationIsUnexpected) {
+  RecordingHost host;
+  host.log.AnswerNull("collection.NewDescriptor");
+  host.log.Throw("services.Trace", [] { throw 1; });
+  IACFUnknown* definition = nullptr;
+  EXPECT_EQ(Export<ACFRegisterPluginProc>("ACFRegisterPlugin")(&host, &definition), E_UNEXPECTED);
+  EXPECT_EQ(host.services.References(), 0);
+  EXPECT_EQ(host.collection.References(), 0);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "RecordingHost.h"
+
+// The properties that every component of this plug-in declares, in order.
+inline std::vector<std::string> PluginProperties(int32_t stemFormat, AAX_CTypeID typeCode,
+                                                 AAX_CTypeID secondTypeCode) {
+  return {Call("map.AddProperty", 56, 0),
+          Call("map.AddProperty", 51, stemFormat),
+          Call("map.AddProperty", 52, stemFormat),
+          Call("map.AddProperty", 60, 1),
+          Call("map.AddProperty", 300, 1),
+          Call("map.AddProperty", 306, 1),
+          Call("map.AddProperty", 11, AAX_FourCC("Mrwq")),
+          Call("map.AddProperty", 12, AAX_FourCC("ORV1")),
+          Call("map.AddProperty", 13, typeCode),
+          Call("map.AddProperty", 14, secondTypeCode)};
+}
+
+// Every call that declares one component of this plug-in, from the new descriptor to adding it.
+inline std::vector<std::string> PluginComponentCalls(int component, int32_t stemFormat, AAX_CTypeID typeCode,
+                                                     AAX_CTypeID secondTypeCode) {
+  std::vector<std::string> calls{
+      Call("effect.NewComponentDescriptor"), Call("component.AddPrivateData", 6, 4, 0),
+      Call("component.AddPrivateData", 4, 4, 0), Call("component.AddPrivateData", 5, 4, 0),
+      Call("component.AddMIDINode", 7, 3, "Transport", 0xFFFF)};
+  for (int field = 8; field <= 22; ++field)
+    calls.push_back(Call("component.AddPrivateData", field, 4, 0));
+  for (const std::string& call :
+       {Call("component.AddAudioIn", 0), Call("component.AddAudioOut", 1),
+        Call("component.AddAudioBufferLength", 2), Call("component.AddClock", 3),
+        Call("component.AddPrivateData", 24, 4, 0), Call("component.AddPrivateData", 23, 8, 0),
+        Call("component.AddDataInPort", 25, 8, 1), Call("component.NewPropertyMap")})
+    calls.push_back(call);
+  for (const std::string& call : PluginProperties(stemFormat, typeCode, secondTypeCode))
+    calls.push_back(call);
+  calls.push_back(Call("component.AddProcessProc_Native", "render", "map", "null", "null", "null"));
+  calls.push_back(Call("effect.AddComponent", "component#" + std::to_string(component)));
+  return calls;
+}
+
+inline std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const std::vector<std::string>& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}

@@ -1,0 +1,192 @@
+#include "platform/aax/AAXRegisterPlugin.h"
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ExpectedCalls.h"
+#include "RecordingHost.h"
+#include "platform/aax/AAX_Exception.h"
+
+namespace {
+
+std::string TraceCall(const std::string& message) {
+  return Call("services.Trace", kAAX_Trace_Priority_Critical, message);
+}
+std::string Raised(const std::string& text) {
+  return TraceCall("AAX_CheckedResult - throwing " + text);
+}
+std::string Caught(const std::string& text) {
+  return TraceCall("AAXRegisterPlugin exception caught: " + text);
+}
+
+// Where the out-pointer starts, so that a test sees it written.
+IACFUnknown* const kUnwritten = reinterpret_cast<IACFUnknown*>(uintptr_t{0x10});
+
+class RegisterPlugin : public testing::Test {
+protected:
+  AAX_Result Register() { return AAXRegisterPlugin(&host, &definition); }
+
+  void ExpectInterfacesReleased() const {
+    EXPECT_EQ(host.collection.References(), 0);
+    EXPECT_EQ(host.services.References(), 0);
+  }
+
+  RecordingHost host;
+  IACFUnknown* definition = kUnwritten;
+};
+
+TEST_F(RegisterPlugin, DescribesThePluginAndHandsBackThePluginDefinition) {
+  EXPECT_EQ(Register(), AAX_SUCCESS);
+  EXPECT_EQ(
+      host.log.Calls(),
+      Joined({{Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
+               Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1)},
+              PluginComponentCalls(0, 0x00000001, AAX_FourCC("IEF1"), AAX_FourCC("IEA1")),
+              PluginComponentCalls(1, 0x00010002, AAX_FourCC("IEF2"), AAX_FourCC("IEA2")),
+              {Call("effect.AddProcPtr", "create-parameters", 0), Call("effect.AddProcPtr", "create-gui", 1),
+               Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", "effect"),
+               Call("collection.SetManufacturerName", "Morrow Quill"),
+               Call("collection.SetPackageVersion", 0x00010000),
+               Call("collection.QueryInterface", "plugin-definition")}}));
+  EXPECT_EQ(definition, &host.collection.Definition());
+  EXPECT_EQ(host.collection.Definition().References(), 1);
+  ExpectInterfacesReleased();
+}
+
+struct RoadCase {
+  const char* name;
+  std::function<void(RecordingHost&)> arrange;
+  AAX_Result result;
+  // The log's last calls.
+  std::vector<std::string> ending;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RegisterPluginFailure : public RegisterPlugin, public testing::WithParamInterface<RoadCase> {};
+
+TEST_P(RegisterPluginFailure, IsTracedAndAnsweredWithACode) {
+  const RoadCase& c = GetParam();
+  c.arrange(host);
+  EXPECT_EQ(Register(), c.result);
+  const std::vector<std::string>& calls = host.log.Calls();
+  ASSERT_GE(calls.size(), c.ending.size());
+  EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<long>(c.ending.size()), calls.end()),
+            c.ending);
+  EXPECT_EQ(definition, nullptr);
+  ExpectInterfacesReleased();
+}
+
+const std::string kNullObject = "AAX_ERROR_NULL_OBJECT (-20004)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegisterPluginFailure,
+    testing::Values(
+        RoadCase{"NoEffectDescriptor",
+                 [](RecordingHost& h) { h.log.AnswerNull("collection.NewDescriptor"); },
+                 AAX_ERROR_NULL_OBJECT,
+                 {Call("collection.NewDescriptor"), Raised(kNullObject), Caught(kNullObject)}},
+        RoadCase{"NoCollection",
+                 [](RecordingHost& h) { h.offersCollection = false; },
+                 AAX_ERROR_NULL_OBJECT,
+                 {Raised(kNullObject), Caught(kNullObject)}},
+        RoadCase{"NoPluginDefinition",
+                 [](RecordingHost& h) { h.log.Fail("collection.QueryInterface", 1); },
+                 AAX_ERROR_NULL_OBJECT,
+                 {Call("collection.SetPackageVersion", 0x00010000),
+                  Call("collection.QueryInterface", "plugin-definition"), Raised(kNullObject),
+                  Caught(kNullObject)}},
+        RoadCase{"FailingName",
+                 [](RecordingHost& h) { h.log.Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID); },
+                 AAX_ERROR_INVALID_PARAMETER_ID,
+                 {Call("collection.SetPackageVersion", 0x00010000),
+                  Raised("AAX_ERROR_INVALID_PARAMETER_ID (-20001)"),
+                  Caught("AAX_ERROR_INVALID_PARAMETER_ID (-20001)")}},
+        RoadCase{"CombinedFailures",
+                 [](RecordingHost& h) {
+                   h.log.Fail("effect.AddName", AAX_ERROR_INVALID_CHUNK_INDEX);
+                   h.log.Fail("effect.AddCategory", AAX_ERROR_INVALID_ARGUMENT);
+                 },
+                 -20005,
+                 {Call("collection.SetPackageVersion", 0x00010000), Raised("AAX_RESULT_UNKNOWN (-20005)"),
+                  Caught("AAX_RESULT_UNKNOWN (-20005)")}},
+        RoadCase{"EveryComponentCallFails",
+                 [](RecordingHost& h) {
+                   for (const std::string& method : kComponentMethods)
+                     h.log.Fail(method, AAX_ERROR_INVALID_ARGUMENT);
+                 },
+                 AAX_ERROR_INVALID_ARGUMENT,
+                 {Call("effect.AddCategory", 1), Call("effect.NewComponentDescriptor"),
+                  Call("component.AddPrivateData", 6, 4, 0), Raised("AAX_ERROR_INVALID_ARGUMENT (-20013)"),
+                  Caught("AAX_ERROR_INVALID_ARGUMENT (-20013)")}},
+        RoadCase{"ResultErrorFromTheHost",
+                 [](RecordingHost& h) {
+                   h.log.Throw("collection.NewDescriptor", [] {
+                     throw AAX::Exception::ResultError(AAX_ERROR_INVALID_CHUNK_ID, "chunk lost");
+                   });
+                 },
+                 AAX_ERROR_INVALID_CHUNK_ID,
+                 {Call("collection.NewDescriptor"), Caught("chunk lost")}},
+        RoadCase{"OtherSdkException",
+                 [](RecordingHost& h) {
+                   h.log.Throw("collection.NewDescriptor",
+                               [] { throw AAX::Exception::Any("descriptor store gone"); });
+                 },
+                 AAX_ERROR_UNKNOWN_EXCEPTION,
+                 {Call("collection.NewDescriptor"), Caught("descriptor store gone")}},
+        RoadCase{"StandardException",
+                 [](RecordingHost& h) {
+                   h.log.Throw("effect.AddCategory", [] { throw std::runtime_error("out of categories"); });
+                 },
+                 AAX_ERROR_UNKNOWN_EXCEPTION,
+                 {Call("effect.AddCategory", 1), Caught("out of categories")}},
+        RoadCase{"ForeignException",
+                 [](RecordingHost& h) { h.log.Throw("collection.AddEffect", [] { throw 7; }); },
+                 AAX_ERROR_UNKNOWN_EXCEPTION,
+                 {Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", "effect"),
+                  TraceCall("AAXRegisterPlugin exception caught: unknown")}}),
+    [](const testing::TestParamInfo<RoadCase>& test) { return test.param.name; });
+
+TEST_F(RegisterPlugin, AssertionReportsReachTheHostDuringRegistration) {
+  host.log.Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
+  Register();
+  ASSERT_EQ(host.services.Reports().size(), 3u);
+  for (const AssertionReport& report : host.services.Reports()) {
+    EXPECT_EQ(report.note, "err == AAX_SUCCESS");
+    EXPECT_EQ(report.flags, 1);
+  }
+}
+
+TEST_F(RegisterPlugin, AHostWithoutServicesIsToldNothing) {
+  host.offersServices = false;
+  EXPECT_EQ(Register(), AAX_SUCCESS);
+  host.log.Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_EQ(Register(), AAX_ERROR_INVALID_PARAMETER_ID);
+  host.log.AnswerNull("collection.NewDescriptor");
+  EXPECT_EQ(Register(), AAX_ERROR_NULL_OBJECT);
+  EXPECT_TRUE(host.log.CallsOf("services.Trace").empty());
+  EXPECT_TRUE(host.log.CallsOf("services.HandleAssertFailure").empty());
+  EXPECT_EQ(host.services.References(), 0);
+  EXPECT_EQ(host.collection.Definition().References(), 1);
+}
+
+TEST(RegisterPluginArguments, ANullHostOrOutPointerIsANullObject) {
+  IACFUnknown* definition = kUnwritten;
+  EXPECT_EQ(AAXRegisterPlugin(nullptr, &definition), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(definition, nullptr);
+
+  RecordingHost host;
+  EXPECT_EQ(AAXRegisterPlugin(&host, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(host.log.CallsOf("services.Trace").back(), Caught(kNullObject));
+  EXPECT_EQ(host.collection.Definition().References(), 0);
+  EXPECT_EQ(host.collection.References(), 0);
+}
+
+} // namespace
