@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/aax/AAX_CEffectParameters.h"
+#include "platform/aax/AAX_CParameter.h"
 #include "platform/aax/AAX_RenderInfo.h"
 
 namespace iplug {
@@ -38,7 +39,7 @@ protected:
   // Position i holds the identifier of parameter index i.
   std::vector<std::string> mParamIDs;
   // Owned by the parameter manager; read by the render step before every block.
-  std::atomic<AAX_IParameter*> mMasterBypass{nullptr};
+  std::atomic<AAX_CParameter<bool>*> mMasterBypass{nullptr};
 
 private:
   int64_t mStateCounter = 0;

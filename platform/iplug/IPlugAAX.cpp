@@ -27,8 +27,8 @@ AAX_Result IPlugAAX::Initialize(IACFUnknown* iController) {
 void IPlugAAX::RenderAudio(AAXRenderInfo* info) {
   if (!info || !info->mFrameCount || !info->mInputChannels || !info->mOutputChannels) return;
   if (info->mTransport) info->mTransport->GetTransport();
-  const AAX_IParameter* masterBypass = mMasterBypass.load(std::memory_order_acquire);
-  const bool bypassed = masterBypass && masterBypass->GetNormalizedValue() > 0.5;
+  const AAX_CParameter<bool>* masterBypass = mMasterBypass.load(std::memory_order_acquire);
+  const bool bypassed = masterBypass && masterBypass->GetValue();
   RenderBlock(info->mInputChannels, mConnectedInputs.load(std::memory_order_relaxed), info->mOutputChannels,
               mConnectedOutputs.load(std::memory_order_relaxed), *info->mFrameCount, bypassed);
 }
