@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeHost.h"
+#include "support/FakeHost.h"
 #include "TestEffect.h"
 
 namespace {

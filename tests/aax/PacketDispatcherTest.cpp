@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "FakeHost.h"
+#include "support/FakeHost.h"
 #include "platform/aax/AAX_CPacketDispatcher.h"
 
 namespace {

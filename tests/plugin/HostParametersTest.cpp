@@ -57,7 +57,7 @@ TEST(HostParameters, TheSetUpRegistersTheMasterBypassThenOneParameterPerIndex) {
     EXPECT_EQ(normalizedDefault, row.normalizedDefault) << row.name;
     EXPECT_EQ(instance.ValueText(row.id), row.shown) << row.name;
   }
-  EXPECT_EQ(instance.host.registered,
+  EXPECT_EQ(instance.IdsOf("Register"),
             (std::vector<std::string>{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
   AAX_CString bypassID("unset");
   instance.effect->GetMasterBypassParameter(&bypassID);
@@ -89,8 +89,8 @@ TEST(HostParameters, TypedTextsGoThroughTheParametersOwnDisplayAndTaper) {
 
 TEST(HostParameters, SampleRateComesFromTheHostsSinglePrecisionValue) {
   OrvelInstance instance(false);
-  instance.host.sampleRate = 44100.7f;
-  instance.effect->Initialize(static_cast<AAX_IController*>(&instance.host));
+  instance.host.mSampleRate = 44100.7f;
+  instance.Initialize();
   EXPECT_EQ(instance.plug->GetSampleRate(), static_cast<double>(44100.7f));
 }
 
@@ -98,9 +98,9 @@ TEST(HostParameters, AHostThatCannotTellTheRateLeavesTheOneHeld) {
   for (const auto& [result, rate] : {std::pair{AAX_ERROR_NULL_OBJECT, 44100.0f}, std::pair{AAX_SUCCESS, 0.0f},
                                      std::pair{AAX_SUCCESS, std::numeric_limits<float>::quiet_NaN()}}) {
     OrvelInstance instance(false);
-    instance.host.sampleRateResult = result;
-    instance.host.sampleRate = rate;
-    instance.effect->Initialize(static_cast<AAX_IController*>(&instance.host));
+    instance.host.mSampleRateResult = result;
+    instance.host.mSampleRate = rate;
+    instance.Initialize();
     EXPECT_EQ(instance.plug->GetSampleRate(), 48000.0);
   }
 }
@@ -111,7 +111,7 @@ TEST(HostParameters, ASecondInitialiseKeepsTheIdentifiersOfEveryIndex) {
   int32_t count = -1;
   instance.effect->GetNumberOfParameters(&count);
   EXPECT_EQ(count, 0);
-  instance.effect->Initialize(static_cast<AAX_IController*>(&instance.host));
+  instance.Initialize();
   for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(std::string(instance.plug->ParamID(i)), std::to_string(i + 1));
   instance.effect->GetNumberOfParameters(&count);
   EXPECT_EQ(count, 12);

@@ -1,25 +1,27 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/aax/AAX_CString.h"
 #include "platform/iplug/AAXProcedures.h"
 #include "plugin/Orvel.h"
-#include "plugin/FakeHostController.h"
+#include "support/FakeHost.h"
 
 // One instance made by the host's creation procedure and initialised against a fake host.
 struct OrvelInstance {
-  FakeHostController host;
+  orvel_test::FakeHost host;
   AAX_IACFEffectParameters* effect = nullptr;
   Orvel* plug = nullptr;
 
-  explicit OrvelInstance(bool initialise = true) {
+  explicit OrvelInstance(bool initialise = true, orvel_test::FakeHost::Offers offers = {}) : host(offers) {
     effect = static_cast<AAX_IACFEffectParameters*>(iplug::AAX_CreateEffectParameters());
     effect->AddRef();
     plug = dynamic_cast<Orvel*>(effect);
-    host.grantRequestsTo = effect;
-    if (initialise) effect->Initialize(static_cast<AAX_IController*>(&host));
+    host.mGrantRequestsTo = effect;
+    if (initialise) Initialize();
   }
+  void Initialize() { effect->Initialize(host.Unknown()); }
   ~OrvelInstance() {
     effect->Uninitialize();
     effect->Release();
@@ -36,6 +38,17 @@ struct OrvelInstance {
     double value = -1.0;
     effect->GetParameterNormalizedValue(id, &value);
     return value;
+  }
+  std::vector<int32_t> ReportedLatencies() const {
+    std::vector<int32_t> latencies;
+    for (const orvel_test::HostCall& call : host.Calls("SetSignalLatency"))
+      latencies.push_back(static_cast<int32_t>(call.mValue));
+    return latencies;
+  }
+  std::vector<std::string> IdsOf(const std::string& call) const {
+    std::vector<std::string> ids;
+    for (const orvel_test::HostCall& c : host.Calls(call)) ids.push_back(c.mID);
+    return ids;
   }
   int32_t Changes() const {
     int32_t changes = -1;

@@ -31,7 +31,7 @@ TEST(RenderStep, TheCallbackSkipsRecordsThatNameNoInstance) {
   EXPECT_EQ(noBlock.outputs[0][5], 7.0f);
   EXPECT_EQ(noAddress.outputs[0][5], 7.0f);
   EXPECT_NE(valid.outputs[0][5], 7.0f);
-  EXPECT_EQ(instance.host.latencies, std::vector<int32_t>{16});
+  EXPECT_EQ(instance.ReportedLatencies(), std::vector<int32_t>{16});
 }
 
 TEST(RenderStep, MasterBypassCopiesTheInputDelayedByTheCurrentLatency) {
@@ -48,13 +48,13 @@ TEST(RenderStep, MasterBypassCopiesTheInputDelayedByTheCurrentLatency) {
     EXPECT_EQ(harness.outputs[0][n], n == 16 ? 1.0f : 0.0f) << n;
     EXPECT_EQ(harness.outputs[1][n], n == 19 ? -0.5f : 0.0f) << n;
   }
-  EXPECT_EQ(instance.host.latencies, std::vector<int32_t>{16}) << "not re-reported while bypassed";
+  EXPECT_EQ(instance.ReportedLatencies(), std::vector<int32_t>{16}) << "not re-reported while bypassed";
 }
 
 TEST(RenderStep, MonoGivesTheFirstChannelOfStereoWithASilentSecondInput) {
   OrvelInstance stereo, mono(false);
-  mono.host.inputStemFormat = mono.host.outputStemFormat = 1;
-  mono.effect->Initialize(static_cast<AAX_IController*>(&mono.host));
+  mono.host.mInputStemFormat = mono.host.mOutputStemFormat = 1;
+  mono.Initialize();
   RenderHarness stereoBlock(stereo, 2, 300), monoBlock(mono, 1, 300);
   const std::vector<float> noise = Noise(300, 3);
   std::copy(noise.begin(), noise.end(), stereoBlock.inputs[0].begin());
@@ -106,7 +106,7 @@ TEST(RenderStep, LatencyIsToldToTheHostAsItChanges) {
   harness.Render(16);
   instance.effect->OnHostParamUpdate("10", 0.0, AAX_eUpdateSource_Parameter);
   harness.Render(0);
-  EXPECT_EQ(instance.host.latencies, (std::vector<int32_t>{16, 80, 0}));
+  EXPECT_EQ(instance.ReportedLatencies(), (std::vector<int32_t>{16, 80, 0}));
   EXPECT_EQ(instance.plug->GetLatency(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/aax/AAX.h"
+#include "platform/aax/AAX_IACFEffectParameters.h"
 #include "platform/aax/AAX_IController.h"
 #include "platform/aax/AAX_IHostServices.h"
 #include "platform/aax/ACF.h"
@@ -39,11 +40,26 @@ public:
   FakeHost() = default;
   explicit FakeHost(Offers offers) : mOffers(offers) {}
 
+  // What the controller answers; set before Initialize.
+  float mSampleRate = 44100.0f;
+  AAX_Result mSampleRateResult = AAX_SUCCESS;
+  int32_t mInputStemFormat = 0x00010002;
+  int32_t mOutputStemFormat = 0x00010002;
+  // When set, a value request is granted at once with a parameter update, as a host does.
+  AAX_IACFEffectParameters* mGrantRequestsTo = nullptr;
+
   IACFUnknown* Unknown() { return static_cast<AAX_IController*>(this); }
   int32_t References() const { return mReferences.load(); }
   std::vector<HostCall> Calls() const {
     const std::lock_guard<std::mutex> hold(mLock);
     return mCalls;
+  }
+  // The calls of one kind, in order.
+  std::vector<HostCall> Calls(const std::string& what) const {
+    std::vector<HostCall> matching;
+    for (const HostCall& call : Calls())
+      if (call.mWhat == what) matching.push_back(call);
+    return matching;
   }
   void ClearCalls() {
     const std::lock_guard<std::mutex> hold(mLock);
@@ -69,8 +85,8 @@ public:
   acfUInt32 Release() override { return static_cast<acfUInt32>(--mReferences); }
 
   AAX_Result GetSampleRate(float* sampleRate) const override {
-    *sampleRate = 44100.0f;
-    return AAX_SUCCESS;
+    if (mSampleRateResult == AAX_SUCCESS) *sampleRate = mSampleRate;
+    return mSampleRateResult;
   }
   AAX_Result SetSignalLatency(int32_t samples) override { return Record("SetSignalLatency", "", samples); }
   AAX_Result GetSignalLatency(int32_t* samples) const override {
@@ -78,11 +94,11 @@ public:
     return AAX_SUCCESS;
   }
   AAX_Result GetInputStemFormat(int32_t* stemFormat) const override {
-    *stemFormat = 2;
+    *stemFormat = mInputStemFormat;
     return AAX_SUCCESS;
   }
   AAX_Result GetOutputStemFormat(int32_t* stemFormat) const override {
-    *stemFormat = 2;
+    *stemFormat = mOutputStemFormat;
     return AAX_SUCCESS;
   }
   // Recorded with the field as identifier and the byte count as value.
@@ -94,7 +110,8 @@ public:
   AAX_Result RegisterParameter(AAX_CParamID id) override { return Record("Register", id, 0.0); }
   AAX_Result UnregisterParameter(AAX_CParamID id) override { return Record("Unregister", id, 0.0); }
   AAX_Result PostSetValueRequest(AAX_CParamID id, double n) override {
-    return Record("SetValueRequest", id, n);
+    Record("SetValueRequest", id, n);
+    return mGrantRequestsTo ? mGrantRequestsTo->OnHostParamUpdate(id, n, AAX_eUpdateSource_Parameter) : AAX_SUCCESS;
   }
   AAX_Result PostCurrentValue(AAX_CParamID id, double n) override { return Record("CurrentValue", id, n); }
   AAX_Result PostTouchRequest(AAX_CParamID id) override { return Record("Touch", id, 0.0); }
