@@ -1,0 +1,98 @@
+// The host's audio files, through libsndfile.
+#include <sndfile.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/Wav.h"
+
+namespace orvel::host {
+namespace {
+
+class HostWav : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("orvel-wav-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string PathOf(const char* name) const { return (folder / name).string(); }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(HostWav, FloatFilesRoundTripEverySampleExactly) {
+  for (const int channels : {1, 2, 3}) {
+    SCOPED_TRACE(channels);
+    AudioBuffer audio;
+    audio.sampleRate = 44100.0;
+    audio.channels.assign(static_cast<size_t>(channels), {});
+    // More frames than one transfer chunk, with values a 16-bit file could not hold.
+    for (int n = 0; n < 5000; ++n)
+      for (int c = 0; c < channels; ++c)
+        audio.channels[static_cast<size_t>(c)].push_back(static_cast<float>(n * (c + 1)) * 1.2345e-4f - 0.3f);
+    audio.channels[0][17] = 3.5f;
+    audio.channels[0][18] = -1e-15f;
+    WriteFloatWav(PathOf("round.wav"), audio);
+
+    const AudioBuffer back = ReadAudioFile(PathOf("round.wav"));
+    EXPECT_EQ(back.sampleRate, 44100.0);
+    EXPECT_EQ(back.channels, audio.channels);
+  }
+}
+
+TEST_F(HostWav, IntegerFilesReadScaledToPlusMinusOne) {
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(PathOf("pcm.wav").c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr);
+  const short samples[] = {0, 16384, -32768, 32767};
+  ASSERT_EQ(sf_write_short(file, samples, 4), 4);
+  sf_close(file);
+
+  const AudioBuffer audio = ReadAudioFile(PathOf("pcm.wav"));
+  EXPECT_EQ(audio.sampleRate, 22050.0);
+  ASSERT_EQ(audio.Channels(), 1);
+  EXPECT_EQ(audio.channels[0], (std::vector<float>{0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f}));
+}
+
+TEST_F(HostWav, AnEmptyFileReadsAsNoFrames) {
+  AudioBuffer audio;
+  audio.channels.assign(2, {});
+  WriteFloatWav(PathOf("empty.wav"), audio);
+  const AudioBuffer back = ReadAudioFile(PathOf("empty.wav"));
+  EXPECT_EQ(back.Channels(), 2);
+  EXPECT_EQ(back.Frames(), 0);
+}
+
+TEST_F(HostWav, FailuresNameTheFile) {
+  std::filesystem::create_directories(folder / "a-folder");
+  {
+    std::FILE* text = std::fopen(PathOf("notes.wav").c_str(), "w");
+    std::fputs("not audio", text);
+    std::fclose(text);
+  }
+  for (const char* name : {"missing.wav", "notes.wav", "a-folder"}) {
+    SCOPED_TRACE(name);
+    try {
+      ReadAudioFile(PathOf(name));
+      ADD_FAILURE() << "read succeeded";
+    } catch (const HostError& error) {
+      EXPECT_NE(std::string(error.what()).find(PathOf(name)), std::string::npos) << error.what();
+    }
+  }
+  AudioBuffer audio;
+  audio.channels.assign(1, std::vector<float>(10, 0.0f));
+  EXPECT_THROW(WriteFloatWav(PathOf("no-such-folder/out.wav"), audio), HostError);
+  EXPECT_THROW(WriteFloatWav(PathOf("none.wav"), AudioBuffer{}), HostError);
+}
+
+} // namespace
+} // namespace orvel::host

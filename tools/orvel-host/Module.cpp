@@ -1,0 +1,79 @@
+#include "tools/orvel-host/Module.h"
+
+#include <dlfcn.h>
+
+#include <utility>
+
+#include "tools/orvel-host/HostError.h"
+
+namespace orvel::host {
+
+namespace {
+
+std::string LastLoaderError() {
+  const char* text = dlerror();
+  return text ? text : "unknown loader error";
+}
+
+void* RequireExport(void* handle, const std::string& path, const char* name) {
+  dlerror();
+  void* symbol = dlsym(handle, name);
+  if (!symbol) {
+    const std::string error = LastLoaderError();
+    dlclose(handle);
+    throw HostError("the module " + path + " lacks the export " + name + ": " + error);
+  }
+  return symbol;
+}
+
+template <class Proc>
+void FindExport(void* handle, const std::string& path, const char* name, Proc& proc) {
+  proc = reinterpret_cast<Proc>(RequireExport(handle, path, name));
+}
+
+} // namespace
+
+Module::Module(std::string path) : mPath(std::move(path)) {
+  void* handle = dlopen(mPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle)
+    throw HostError("cannot load the module: " + LastLoaderError());
+  FindExport(handle, mPath, "ACFRegisterPlugin", mRegisterPlugin);
+  RequireExport(handle, mPath, "ACFRegisterComponent");
+  RequireExport(handle, mPath, "ACFGetClassFactory");
+  FindExport(handle, mPath, "ACFCanUnloadNow", mCanUnloadNow);
+  FindExport(handle, mPath, "ACFStartup", mStartup);
+  FindExport(handle, mPath, "ACFShutdown", mShutdown);
+  FindExport(handle, mPath, "ACFGetSDKVersion", mGetSDKVersion);
+  mHandle = handle;
+}
+
+Module::~Module() { Unload(); }
+
+acfResult Module::Startup(IACFUnknown* host) {
+  const acfResult result = mStartup(host);
+  if (result == ACF_OK)
+    mStartedWith = host;
+  return result;
+}
+
+acfResult Module::RegisterPlugin(IACFUnknown* host, IACFUnknown** pluginDefinition) const {
+  return mRegisterPlugin(host, pluginDefinition);
+}
+
+acfResult Module::CanUnloadNow() const { return mCanUnloadNow(); }
+
+acfResult Module::GetSDKVersion(uint64_t* version) const { return mGetSDKVersion(version); }
+
+bool Module::Unload() {
+  if (!mHandle)
+    return true;
+  if (mCanUnloadNow() != ACF_OK)
+    return false;
+  if (mStartedWith)
+    mShutdown(std::exchange(mStartedWith, nullptr));
+  const bool closed = dlclose(mHandle) == 0;
+  mHandle = nullptr;
+  return closed;
+}
+
+} // namespace orvel::host

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/aax/AAX_IACFEffectParameters.h"
+
+namespace orvel::host {
+
+// The host parameters of an initialised instance, as the host interface shows them. Main thread.
+struct HostParameter {
+  std::string id;
+  std::string name;
+  // What the host can tell of the value's kind: "bool" for a discrete parameter of two steps;
+  // otherwise "double" when the display shows decimals (the texts at 0, 0.5 and 1 are read as
+  // numbers and one has a decimal point), else "int" (whole numbers, or a list of texts).
+  std::string type;
+  int32_t steps = 0;
+  bool discrete = false;
+  bool automatable = false;
+  bool masterBypass = false;
+  double defaultNormalized = 0.0;
+  std::string defaultText;  // the default's display text, without a length limit
+};
+
+// In the instance's order (GetParameterIDFromIndex). Throws HostError when a query fails.
+std::vector<HostParameter> ListParameters(const AAX_IACFEffectParameters& effect);
+
+// The parameter of that name; throws HostError naming the known ones otherwise.
+const HostParameter& FindParameter(const std::vector<HostParameter>& parameters, std::string_view name);
+
+// A typed text to a normalised value through the parameter's own display and taper, as when a
+// user types a value; throws HostError when the display refuses the text.
+double NormalizedFromText(const AAX_IACFEffectParameters& effect, const HostParameter& parameter,
+                          std::string_view text);
+
+// The host's parameter update, then new coefficients. Throws HostError when either fails.
+void UpdateParameter(AAX_IACFEffectParameters& effect, const HostParameter& parameter, double normalized);
+
+struct ParameterValue {
+  std::string name;
+  double value = 0.0;  // plain from the state chunk, else the normalised value
+  double normalized = 0.0;
+  std::string text;
+};
+
+struct FinalValues {
+  bool fromStateChunk = false;
+  std::vector<ParameterValue> values;  // the plug-in's parameters: all but the master bypass
+};
+
+// The plug-in's parameter values as they stand. The host interface shows only normalised values
+// and display texts, so plain values come from the saved state when the instance gives one of
+// the plug-in's layout: 12 bytes of editor state, then one little-endian float64 per parameter
+// in order. Otherwise the values are the normalised ones.
+FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters);
+
+} // namespace orvel::host
