@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 
 #include "platform/iplug/EditorGeometry.h"
 #include "platform/iplug/IEditorDelegate.h"
@@ -28,8 +29,15 @@ public:
   int GetMinHeight() const { return mMinHeight; }
   int GetMaxHeight() const { return mMaxHeight; }
 
-  EditorGeometry GetRememberedGeometry() const { return mRememberedGeometry; }
-  void SetRememberedGeometry(const EditorGeometry& geometry) { mRememberedGeometry = geometry; }
+  // Chunk calls may come from several host threads; the three fields travel together.
+  EditorGeometry GetRememberedGeometry() const {
+    const std::lock_guard<std::mutex> lock(mGeometryLock);
+    return mRememberedGeometry;
+  }
+  void SetRememberedGeometry(const EditorGeometry& geometry) {
+    const std::lock_guard<std::mutex> lock(mGeometryLock);
+    mRememberedGeometry = geometry;
+  }
 
   // Values for the controls arrive here from the framework's timer; without an open editor
   // there is nothing to show them on.
@@ -45,6 +53,7 @@ private:
   int mMaxWidth = 0;
   int mMinHeight = 0;
   int mMaxHeight = 0;
+  mutable std::mutex mGeometryLock;
   EditorGeometry mRememberedGeometry;
 };
 
