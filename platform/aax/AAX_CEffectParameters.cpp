@@ -19,7 +19,6 @@ void AAX_CEffectParameters::DropHostState() {
   mController.Reset();
   mAutomationDelegate.Reset();
   mTransport.Reset();
-  mChunkExcludedID.clear();
 }
 
 AAX_Result AAX_CEffectParameters::Initialize(IACFUnknown* iController) {
@@ -31,13 +30,7 @@ AAX_Result AAX_CEffectParameters::Initialize(IACFUnknown* iController) {
   mTransport.Acquire(*iController, IID_AAX_ITransport);
   mParameterManager.Initialize(mAutomationDelegate.Get());
 
-  if (const AAX_Result result = SetUpHostParameters(); result != AAX_SUCCESS)
-    return result;
-
-  AAX_CString masterBypassID;
-  GetMasterBypassParameter(&masterBypassID);
-  mChunkExcludedID = masterBypassID.Str();
-  return AAX_SUCCESS;
+  return SetUpHostParameters();
 }
 
 AAX_Result AAX_CEffectParameters::Uninitialize() {
@@ -47,11 +40,6 @@ AAX_Result AAX_CEffectParameters::Uninitialize() {
 
 AAX_Result AAX_CEffectParameters::SetUpHostParameters() {
   return AAX_SUCCESS;
-}
-
-int32_t AAX_CEffectParameters::NumberOfChunkParameters() const {
-  const bool excluded = FindParameter(mChunkExcludedID.c_str()) != nullptr;
-  return mParameterManager.NumParameters() - (excluded ? 1 : 0);
 }
 
 AAX_Result AAX_CEffectParameters::GetNumberOfParameters(int32_t* count) const {
@@ -278,5 +266,6 @@ AAX_Result AAX_CEffectParameters::ResetFieldData(AAX_CFieldIndex /*field*/, void
 }
 
 AAX_Result AAX_CEffectParameters::GenerateCoefficients() {
-  return AAX_SUCCESS;
+  AAX_IController* const controller = Controller();
+  return controller ? mPacketDispatcher.Dispatch(*controller) : AAX_SUCCESS;
 }

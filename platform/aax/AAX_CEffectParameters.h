@@ -101,10 +101,6 @@ protected:
   AAX_IAutomationDelegate* AutomationDelegate() const { return mAutomationDelegate.Get(); }
   AAX_ITransport* Transport() const { return mTransport.Get(); }
 
-  // The host parameters that the SDK's own parameter chunk holds: every one but the master bypass
-  // that Initialize found.
-  int32_t NumberOfChunkParameters() const;
-
 private:
   // One reference to a host interface, taken with QueryInterface and released on reset.
   template <class Interface> class HostInterface {
@@ -140,6 +136,5 @@ private:
   HostInterface<AAX_ITransport> mTransport;
   AAX_CParameterManager mParameterManager;
   AAX_CPacketDispatcher mPacketDispatcher;
-  std::string mChunkExcludedID;
   std::atomic<int32_t> mNumberOfChanges{0};
 };

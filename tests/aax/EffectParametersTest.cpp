@@ -168,14 +168,11 @@ TEST(EffectParametersLifetime, MasterBypassQueryNamesOnlyARegisteredMasterBypass
   EXPECT_EQ(MasterBypassID(plain), "");
   ASSERT_EQ(plain.Initialize(host.Unknown()), AAX_SUCCESS);
   EXPECT_EQ(MasterBypassID(plain), "");
-  // The SDK's own chunk leaves out the master bypass, whose identifier is then the empty text.
-  EXPECT_EQ(plain.NumberOfChunkParameters(), 3);
 
   TestEffect named;
   named.mWithMasterBypassID = true;
   ASSERT_EQ(named.Initialize(host.Unknown()), AAX_SUCCESS);
   EXPECT_EQ(MasterBypassID(named), "MasterBypassID");
-  EXPECT_EQ(named.NumberOfChunkParameters(), 4);
 }
 
 TEST_F(EffectParameters, UnknownIdentifiersAreRefusedEverywhere) {
@@ -349,6 +346,24 @@ TEST_F(EffectParameters, ChunkAndFieldDefaultsAreNeutral) {
   EXPECT_EQ(equal, 1);
   EXPECT_EQ(mEffect.GenerateCoefficients(), AAX_SUCCESS);
   EXPECT_EQ(Changes(mEffect), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectParameters, CoefficientGenerationSendsThePacketsAnUpdateMadeStale) {
+  mEffect.PacketDispatcher().RegisterPacket("6", 3, [] { return std::vector<uint8_t>(8); });
+  EXPECT_EQ(mEffect.GenerateCoefficients(), AAX_SUCCESS);
+  EXPECT_EQ(mEffect.GenerateCoefficients(), AAX_SUCCESS);
+  ASSERT_EQ(mHost.Calls("PostPacket").size(), 1u) << "a new packet is sent once";
+
+  mEffect.OnHostParamUpdate("1", 0.5, AAX_eUpdateSource_Parameter);
+  mEffect.GenerateCoefficients();
+  EXPECT_EQ(mHost.Calls("PostPacket").size(), 1u) << "another parameter leaves it clean";
+  mEffect.OnHostParamUpdate("6", 0.5, AAX_eUpdateSource_Parameter);
+  mEffect.GenerateCoefficients();
+  EXPECT_EQ(mHost.Calls("PostPacket"), (std::vector<HostCall>(2, HostCall{"PostPacket", "3", 8})));
 }
 
 } // namespace

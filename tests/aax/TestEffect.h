@@ -36,12 +36,13 @@ public:
     return AAX_CEffectParameters::OnHostParamUpdate(id, normalized, source);
   }
 
+  using AAX_CEffectParameters::PacketDispatcher;
+
   std::vector<std::pair<std::string, double>> Updates() const {
     const std::lock_guard<std::mutex> hold(mUpdatesLock);
     return mUpdates;
   }
 
-  using AAX_CEffectParameters::NumberOfChunkParameters;
 
   // What SetUpHostParameters answers, and whether it adds a parameter "MasterBypassID".
   AAX_Result mSetUpResult = AAX_SUCCESS;
