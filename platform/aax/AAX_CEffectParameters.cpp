@@ -8,6 +8,17 @@ namespace {
 
 constexpr const char* kMasterBypassID = "MasterBypassID";
 
+// Every query about one host parameter: an unknown identifier, then a missing output, is refused.
+template <class Out, class Answer>
+AAX_Result AnswerAbout(const AAX_IParameter* parameter, Out* out, Answer answer) {
+  if (!parameter)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!out)
+    return AAX_ERROR_NULL_OBJECT;
+  answer(*parameter, *out);
+  return AAX_SUCCESS;
+}
+
 } // namespace
 
 AAX_CEffectParameters::~AAX_CEffectParameters() {
@@ -57,115 +68,68 @@ AAX_Result AAX_CEffectParameters::GetMasterBypassParameter(AAX_IString* id) cons
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIDFromIndex(int32_t index, AAX_IString* id) const {
-  const AAX_IParameter* const parameter = mParameterManager.GetParameter(index);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!id)
-    return AAX_ERROR_NULL_OBJECT;
-  id->Set(parameter->Identifier());
-  return AAX_SUCCESS;
+  return AnswerAbout(mParameterManager.GetParameter(index), id,
+                     [](const AAX_IParameter& p, AAX_IString& out) { out.Set(p.Identifier()); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID id, AAX_IString* name) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!name)
-    return AAX_ERROR_NULL_OBJECT;
-  name->Set(parameter->Name());
-  return AAX_SUCCESS;
+  return AnswerAbout(FindParameter(id), name, [](const AAX_IParameter& p, AAX_IString& out) { out.Set(p.Name()); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID id,
                                                             AAX_CBoolean* automatable) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!automatable)
-    return AAX_ERROR_NULL_OBJECT;
-  *automatable = parameter->Automatable() ? 1 : 0;
-  return AAX_SUCCESS;
+  return AnswerAbout(FindParameter(id), automatable,
+                     [](const AAX_IParameter& p, AAX_CBoolean& out) { out = p.Automatable() ? 1 : 0; });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!steps)
-    return AAX_ERROR_NULL_OBJECT;
-  *steps = parameter->GetNumberOfSteps();
-  return AAX_SUCCESS;
+  return AnswerAbout(FindParameter(id), steps,
+                     [](const AAX_IParameter& p, int32_t& out) { out = p.GetNumberOfSteps(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType(AAX_CParamID id, AAX_EParameterType* type) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!type)
-    return AAX_ERROR_NULL_OBJECT;
-  *type = parameter->GetType();
-  return AAX_SUCCESS;
+  return AnswerAbout(FindParameter(id), type,
+                     [](const AAX_IParameter& p, AAX_EParameterType& out) { out = p.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID id, AAX_IString* text,
                                                           int32_t maxLength) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!text)
-    return AAX_ERROR_NULL_OBJECT;
-  AAX_CString shown;
-  parameter->GetValueString(maxLength, &shown);
-  text->Set(shown.Get());
-  return AAX_SUCCESS;
+  return AnswerAbout(FindParameter(id), text, [maxLength](const AAX_IParameter& p, AAX_IString& out) {
+    AAX_CString shown;
+    p.GetValueString(maxLength, &shown);
+    out.Set(shown.Get());
+  });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterStringFromValue(AAX_CParamID id, double normalized,
                                                               AAX_IString* text, int32_t maxLength) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!text)
-    return AAX_ERROR_NULL_OBJECT;
-  if (std::isnan(normalized))
+  if (FindParameter(id) && std::isnan(normalized))
     return AAX_ERROR_INVALID_ARGUMENT;
-  AAX_CString shown;
-  parameter->GetStringFromNormalizedValue(normalized, maxLength, &shown);
-  text->Set(shown.Get());
-  return AAX_SUCCESS;
+  return AnswerAbout(FindParameter(id), text, [=](const AAX_IParameter& p, AAX_IString& out) {
+    AAX_CString shown;
+    p.GetStringFromNormalizedValue(normalized, maxLength, &shown);
+    out.Set(shown.Get());
+  });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID id, double* normalized,
                                                               const AAX_IString& text) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!normalized)
-    return AAX_ERROR_NULL_OBJECT;
-  if (!parameter->GetNormalizedValueFromString(AAX_CString(text.Get()), normalized))
-    return AAX_ERROR_INVALID_STRING_CONVERSION;
-  return AAX_SUCCESS;
+  bool understood = false;
+  const AAX_Result result = AnswerAbout(FindParameter(id), normalized, [&](const AAX_IParameter& p, double& out) {
+    understood = p.GetNormalizedValueFromString(AAX_CString(text.Get()), &out);
+  });
+  return result == AAX_SUCCESS && !understood ? AAX_ERROR_INVALID_STRING_CONVERSION : result;
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, double* normalized) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!normalized)
-    return AAX_ERROR_NULL_OBJECT;
-  *normalized = parameter->GetNormalizedValue();
-  return AAX_SUCCESS;
+  return AnswerAbout(FindParameter(id), normalized,
+                     [](const AAX_IParameter& p, double& out) { out = p.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id,
                                                                      double* normalized) const {
-  const AAX_IParameter* const parameter = FindParameter(id);
-  if (!parameter)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!normalized)
-    return AAX_ERROR_NULL_OBJECT;
-  *normalized = parameter->GetNormalizedDefaultValue();
-  return AAX_SUCCESS;
+  return AnswerAbout(FindParameter(id), normalized,
+                     [](const AAX_IParameter& p, double& out) { out = p.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID id, double normalized) {

@@ -27,8 +27,13 @@ struct GoldenCase {
 };
 
 std::string FixturePath(const GoldenCase& c) {
-  return std::string(ORVEL_TEST_DATA_DIR) + "/golden_" + std::to_string(static_cast<int>(c.rate)) + "_os" +
-         std::to_string(static_cast<int>(c.oversampling)) + ".bin";
+  std::string path = ORVEL_TEST_DATA_DIR;
+  path += "/golden_";
+  path += std::to_string(static_cast<int>(c.rate));
+  path += "_os";
+  path += std::to_string(static_cast<int>(c.oversampling));
+  path += ".bin";
+  return path;
 }
 
 // Noise with a tone, a few large spikes to drive the clipper, and different content per channel.
