@@ -111,11 +111,11 @@ RenderResult RenderThroughModule(const RenderRequest& request, const AudioBuffer
   return result;
 }
 
-int RenderCommand(const RenderRequest& request, const std::string& inputPath, const std::string& outputPath,
-                  bool json, std::ostream& out, std::ostream& err) {
-  const AudioBuffer input = ReadAudioFile(inputPath);
-  if (input.Channels() > 2)
-    throw HostError(inputPath + " has " + std::to_string(input.Channels()) + " channels; only mono and stereo files render");
+namespace {
+
+// Renders the input, writes the output file and prints the summary.
+int RenderAndReport(const RenderRequest& request, const AudioBuffer& input, const std::string& inputPath,
+                    const std::string& outputPath, bool json, std::ostream& out, std::ostream& err) {
   RenderResult result = RenderThroughModule(request, input, err);
   WriteFloatWav(outputPath, result.output);
   result.summary.input = inputPath;
@@ -125,6 +125,16 @@ int RenderCommand(const RenderRequest& request, const std::string& inputPath, co
   else
     PrintRenderSummary(out, result.summary);
   return 0;
+}
+
+} // namespace
+
+int RenderCommand(const RenderRequest& request, const std::string& inputPath, const std::string& outputPath,
+                  bool json, std::ostream& out, std::ostream& err) {
+  const AudioBuffer input = ReadAudioFile(inputPath);
+  if (input.Channels() > 2)
+    throw HostError(inputPath + " has " + std::to_string(input.Channels()) + " channels; only mono and stereo files render");
+  return RenderAndReport(request, input, inputPath, outputPath, json, out, err);
 }
 
 const std::vector<Setting>& DemoSettings() {
@@ -149,15 +159,7 @@ int DemoCommand(const std::string& modulePath, const std::string& outDir, bool j
   RenderRequest request;
   request.modulePath = modulePath;
   request.settings = DemoSettings();
-  RenderResult result = RenderThroughModule(request, input, err);
-  WriteFloatWav(outputPath, result.output);
-  result.summary.input = inputPath;
-  result.summary.output = outputPath;
-  if (json)
-    out << RenderSummaryJson(result.summary).dump(2) << '\n';
-  else
-    PrintRenderSummary(out, result.summary);
-  return 0;
+  return RenderAndReport(request, input, inputPath, outputPath, json, out, err);
 }
 
 } // namespace orvel::host
