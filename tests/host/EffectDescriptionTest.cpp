@@ -46,16 +46,7 @@ protected:
 
 TEST_F(EffectDescription, ThePublicEntryDescribesOrvel) {
   EXPECT_EQ(RegisterEffectDescription(&host.collection), AAX_SUCCESS);
-  EXPECT_EQ(
-      host.log.Calls(),
-      Joined({{Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
-               Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1)},
-              PluginComponentCalls(0, 0x00000001, AAX_FourCC("IEF1"), AAX_FourCC("IEA1")),
-              PluginComponentCalls(1, 0x00010002, AAX_FourCC("IEF2"), AAX_FourCC("IEA2")),
-              {Call("effect.AddProcPtr", "create-parameters", 0), Call("effect.AddProcPtr", "create-gui", 1),
-               Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", "effect"),
-               Call("collection.SetManufacturerName", "Morrow Quill"),
-               Call("collection.SetPackageVersion", 0x00010000)}}));
+  EXPECT_EQ(host.log.Calls(), OrvelDescriptionCalls());
   EXPECT_TRUE(host.services.Reports().empty());
 }
 
