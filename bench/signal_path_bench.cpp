@@ -1,4 +1,5 @@
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 #include "plugin/ParamIndex.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@ void BM_SignalPathProcessBlock(benchmark::State& state) {
   const std::array<double, kParamCount> settings = {
       5.0, 5.0, 5.0, 5.0, 5.0, 0.0, 1.0, 3.0, 1.0, 1.0, static_cast<double>(state.range(0))};
   for (int i = 0; i < kParamCount; ++i) {
-    path.ApplyParameter(i, settings[static_cast<std::size_t>(i)]);
+    ApplyParameterValue(path, i, settings[static_cast<std::size_t>(i)]);
   }
   std::vector<double> left(kBlockFrames);
   std::vector<double> right(kBlockFrames);

@@ -1,10 +1,8 @@
 #include "dsp/SignalPath.h"
 
 #include "dsp/AsymmetricClip.h"
-#include "plugin/ParamIndex.h"
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -17,80 +15,44 @@ struct LowBandCorners {
 
 // Indexed by the selector position. The positions are named by their display texts, which are not
 // the frequencies used: "20Hz" of "Low Frequency" sets 420 Hz and 1450 Hz.
-constexpr std::array<LowBandCorners, 4> kLowBandCorners = {{
+constexpr std::array<LowBandCorners, SignalPath::kLowFrequencyPositions> kLowBandCorners = {{
     {420.0, 1450.0},
     {900.0, 2600.0},
     {1750.0, 6075.0},
     {2750.0, 10000.0},
 }};
 // The last position, "16kHz", gets a bell frequency of its own.
-constexpr std::array<std::int32_t, 7> kBellFrequencies = {2963, 3995, 5012, 7994, 10032, 12061, 16000};
-constexpr std::array<std::int32_t, 3> kShelfFrequencies = {2000, 4000, 7000};
-
-// The position a stepped value selects (truncated toward zero), if the table has one.
-std::optional<std::size_t> Position(double v, std::size_t positionCount) {
-  if (!(v > -1.0 && v < static_cast<double>(positionCount))) {
-    return std::nullopt;
-  }
-  return static_cast<std::size_t>(static_cast<std::int32_t>(v));
-}
+constexpr std::array<std::int32_t, SignalPath::kBellPositions> kBellFrequencies = {2963, 3995, 5012, 7994, 10032, 12061, 16000};
+constexpr std::array<std::int32_t, SignalPath::kShelfPositions> kShelfFrequencies = {2000, 4000, 7000};
 
 } // namespace
 
-void SignalPath::ApplyParameter(int index, double v) {
-  switch (index) {
-  case kLowBoost:
-    mLowBoost.store(v, kRelaxed);
-    break;
-  case kLowAtten:
-    mLowAtten.store(v, kRelaxed);
-    break;
-  case kHighBoost:
-    mHighBoostDb.store(v * 2.2, kRelaxed);
-    break;
-  case kHighAtten:
-    mHighAttenDb.store(v * -2.0, kRelaxed);
-    break;
-  case kHighBandwidth: {
-    LinearRangeMap bandwidthMap;
-    bandwidthMap.Set(v, 0.0, 10.0, 0.8, 0.4);
-    mBandwidthMapResult.store(bandwidthMap.result, kRelaxed);
-    break;
-  }
-  case kOutput:
-    mOutputGain.store(std::pow(10.0, v / 20.0), kRelaxed);
-    break;
-  case kLowFrequency:
-    if (const auto n = Position(v, kLowBandCorners.size())) {
-      mLowBoostFrequency.store(kLowBandCorners[*n].boost, kRelaxed);
-      mLowAttenFrequency.store(kLowBandCorners[*n].atten, kRelaxed);
-    }
-    break;
-  case kHighFrequency:
-    if (const auto n = Position(v, kBellFrequencies.size())) {
-      mBellFrequency.store(kBellFrequencies[*n], kRelaxed);
-    }
-    break;
-  case kHighAttenFrequency:
-    if (const auto n = Position(v, kShelfFrequencies.size())) {
-      mShelfFrequency.store(kShelfFrequencies[*n], kRelaxed);
-    }
-    break;
-  case kBypass:
-    if (const auto n = Position(v, 2)) {
-      mEngaged.store(static_cast<std::int32_t>(*n), kRelaxed);
-    }
-    break;
-  case kOversampling:
-    if (const auto n = Position(v, 2)) {
-      const bool on = *n == 1;
-      mOversamplingFactor.store(on ? 2 : 0, kRelaxed);
-      mLatencyWhenEngaged.store(on ? 80 : 16, kRelaxed);
-    }
-    break;
-  default:
-    break;
-  }
+void SignalPath::SetLowBoost(double amount) { mLowBoost.store(amount, kRelaxed); }
+void SignalPath::SetLowAtten(double amount) { mLowAtten.store(amount, kRelaxed); }
+void SignalPath::SetHighBoostDb(double db) { mHighBoostDb.store(db, kRelaxed); }
+void SignalPath::SetHighAttenDb(double db) { mHighAttenDb.store(db, kRelaxed); }
+void SignalPath::SetBellQ(double q) { mBandwidthMapResult.store(q, kRelaxed); }
+void SignalPath::SetOutputGain(double gain) { mOutputGain.store(gain, kRelaxed); }
+
+void SignalPath::SetLowFrequencyPosition(std::size_t position) {
+  if (position >= kLowBandCorners.size()) return;
+  mLowBoostFrequency.store(kLowBandCorners[position].boost, kRelaxed);
+  mLowAttenFrequency.store(kLowBandCorners[position].atten, kRelaxed);
+}
+
+void SignalPath::SetBellPosition(std::size_t position) {
+  if (position < kBellFrequencies.size()) mBellFrequency.store(kBellFrequencies[position], kRelaxed);
+}
+
+void SignalPath::SetShelfPosition(std::size_t position) {
+  if (position < kShelfFrequencies.size()) mShelfFrequency.store(kShelfFrequencies[position], kRelaxed);
+}
+
+void SignalPath::SetEngaged(bool engaged) { mEngaged.store(engaged ? 1 : 0, kRelaxed); }
+
+void SignalPath::SetOversampling(bool on) {
+  mOversamplingFactor.store(on ? 2 : 0, kRelaxed);
+  mLatencyWhenEngaged.store(on ? 80 : 16, kRelaxed);
 }
 
 SignalPathSettings SignalPath::Settings() const {

@@ -29,15 +29,34 @@ struct SignalPathSettings {
 
 // The equaliser's signal path: parameter values in, stereo blocks of 64-bit samples through.
 //
-// Threads: ApplyParameter runs on host and editor threads while ProcessBlock runs on the audio
+// Threads: the setters run on host and editor threads while ProcessBlock runs on the audio
 // thread; each setting is one atomic field, written and read whole, without ordering between
 // fields. ProcessBlock and ResetStream must not overlap each other.
+//
+// A new path is flat: no boost or cut, unity output, engaged, no oversampling, every selector at
+// its first position. The plug-in delivers its parameters' defaults before the first block.
 class SignalPath {
 public:
+  static constexpr std::size_t kLowFrequencyPositions = 4;
+  static constexpr std::size_t kBellPositions = 7;
+  static constexpr std::size_t kShelfPositions = 3;
+
   SignalPath() = default;
 
-  // Any thread. index: a ParamIndex; v: the parameter's current value. Other indexes change nothing.
-  void ApplyParameter(int index, double v);
+  // Any thread. Filter settings take effect at the next block, gains and switches at the next sample.
+  // amount: 0 to 10.
+  void SetLowBoost(double amount);
+  void SetLowAtten(double amount);
+  void SetHighBoostDb(double db);
+  void SetHighAttenDb(double db);
+  void SetBellQ(double q);
+  void SetOutputGain(double gain);
+  // A position below the count given above; others change nothing.
+  void SetLowFrequencyPosition(std::size_t position);
+  void SetBellPosition(std::size_t position);
+  void SetShelfPosition(std::size_t position);
+  void SetEngaged(bool engaged);
+  void SetOversampling(bool on);
 
   // Audio thread. Two input and two output channels (an output may be its own channel's input).
   // Returns the latency in samples to report: 16, 80 with oversampling, 0 while disengaged.
@@ -63,17 +82,16 @@ private:
   std::atomic<double> mLowBoost{0.0};
   std::atomic<double> mLowAtten{0.0};
   std::atomic<double> mHighBoostDb{0.0};
-  std::atomic<double> mHighAttenDb{-0.0};
+  std::atomic<double> mHighAttenDb{0.0};
   std::atomic<std::int32_t> mBellFrequency{2963};
-  std::atomic<std::int32_t> mShelfFrequency{7000};
+  std::atomic<std::int32_t> mShelfFrequency{2000};
   std::atomic<double> mOutputGain{1.0};
   std::atomic<std::int32_t> mEngaged{1};
   std::atomic<std::int32_t> mOversamplingFactor{0};
   // Audio thread only: filled from mLowBoost at every block start.
   LinearRangeMap mLowBoostMap;
-  // The bell's Q: the result of the "High Bandwidth" map. The map is formed by the writer; only
-  // its result crosses to the audio thread.
-  std::atomic<double> mBandwidthMapResult{0.4};
+  // The bell's Q.
+  std::atomic<double> mBandwidthMapResult{0.8};
   double mDenormalOffset = 1e-15;
   SectionBank mSections;
   std::atomic<double> mLowBoostFrequency{420.0};

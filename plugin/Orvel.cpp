@@ -1,5 +1,6 @@
 #include "plugin/Orvel.h"
 
+#include "plugin/ParameterMapping.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/PluginIdentity.h"
 
@@ -42,7 +43,7 @@ Orvel::Orvel(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, Configurat
 void Orvel::OnParamChange(int paramIdx) {
   const iplug::IParam* param = GetParam(paramIdx);
   if (!param) return;
-  mSignalPath.ApplyParameter(paramIdx, param->Value());
+  ApplyParameterValue(mSignalPath, paramIdx, param->Value());
 }
 
 void Orvel::ProcessAudioBlock(double** inputs, double** outputs, int nFrames) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 #include "plugin/ParamIndex.h"
+#include "plugin/ParameterTable.h"
 
 #include <array>
 #include <cmath>
@@ -12,12 +14,15 @@
 namespace dsp_test {
 
 // The parameters' defaults, by index: what the plug-in delivers right after construction.
-inline constexpr std::array<double, kParamCount> kDefaultValues = {0.0, 0.0, 0.0, 0.0, 10.0, 0.0,
-                                                                   0.0, 0.0, 2.0, 1.0, 0.0};
+inline constexpr std::array<double, kParamCount> kDefaultValues = [] {
+  std::array<double, kParamCount> values{};
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = kParameterTable[i].defaultValue;
+  return values;
+}();
 
 inline void ApplyAll(SignalPath& path, const std::array<double, kParamCount>& values) {
   for (int i = 0; i < kParamCount; ++i) {
-    path.ApplyParameter(i, values[static_cast<std::size_t>(i)]);
+    ApplyParameterValue(path, i, values[static_cast<std::size_t>(i)]);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 
 #include "DspTestSupport.h"
 
@@ -62,10 +63,10 @@ dsp_test::Stereo RunGoldenChain(const GoldenCase& c) {
                             {in.right.begin() + half, in.right.end()}};
   dsp_test::Stereo out = dsp_test::RunChain(path, firstIn, c.rate, {512, 300, 212});
   // Changes between blocks take effect at the next block.
-  path.ApplyParameter(kLowBoost, 9.0);
-  path.ApplyParameter(kHighFrequency, 6.0);
-  path.ApplyParameter(kOutput, -3.0);
-  path.ApplyParameter(kHighAtten, 7.5);
+  ApplyParameterValue(path, kLowBoost, 9.0);
+  ApplyParameterValue(path, kHighFrequency, 6.0);
+  ApplyParameterValue(path, kOutput, -3.0);
+  ApplyParameterValue(path, kHighAtten, 7.5);
   const dsp_test::Stereo second = dsp_test::RunChain(path, secondIn, c.rate, {724, 300});
   out.left.insert(out.left.end(), second.left.begin(), second.left.end());
   out.right.insert(out.right.end(), second.right.begin(), second.right.end());

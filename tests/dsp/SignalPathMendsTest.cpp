@@ -1,4 +1,5 @@
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 
 #include "DspTestSupport.h"
 
@@ -60,13 +61,13 @@ TEST(SignalPathMends, BlockAfterANonFiniteInputStartsFromRest) {
 
     SignalPath hit;
     dsp_test::ApplyAll(hit, kColoured);
-    hit.ApplyParameter(kOversampling, c.oversampling);
+    ApplyParameterValue(hit, kOversampling, c.oversampling);
     RunChain(hit, spoiled, 48000.0);
     const Stereo afterHit = RunChain(hit, next, 48000.0);
 
     SignalPath fresh;
     dsp_test::ApplyAll(fresh, kColoured);
-    fresh.ApplyParameter(kOversampling, c.oversampling);
+    ApplyParameterValue(fresh, kOversampling, c.oversampling);
     const Stereo expected = RunChain(fresh, next, 48000.0);
 
     EXPECT_TRUE(SameBits(afterHit.left, expected.left));
@@ -83,7 +84,7 @@ TEST(SignalPathMends, NonFiniteInputInOneChannelLeavesTheOtherAlone) {
     SignalPath b;
     for (SignalPath* p : {&a, &b}) {
       dsp_test::ApplyAll(*p, kColoured);
-      p->ApplyParameter(kOversampling, oversampling);
+      ApplyParameterValue(*p, kOversampling, oversampling);
     }
     const Stereo spoiledOut = RunChain(a, spoiled, 48000.0);
     const Stereo cleanOut = RunChain(b, clean, 48000.0);
@@ -105,7 +106,7 @@ TEST(SignalPathMends, LowSampleRatesStayStable) {
         SCOPED_TRACE("rate " + std::to_string(rate) + " oversampling " + std::to_string(oversampling));
         SignalPath path;
         dsp_test::ApplyAll(path, *settings);
-        path.ApplyParameter(kOversampling, oversampling);
+        ApplyParameterValue(path, kOversampling, oversampling);
         Stereo in = dsp_test::Noise(static_cast<std::size_t>(2 * rate), 14, 1.0);
         in.right = dsp_test::Sine(in.Frames(), rate * 0.45, rate, 1.0);
         const Stereo out = RunChain(path, in, rate);

@@ -1,4 +1,5 @@
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 
 #include "DspTestSupport.h"
 
@@ -53,7 +54,7 @@ double MeasuredGain(const std::vector<std::pair<int, double>>& changes, double r
   SignalPath path;
   dsp_test::ApplyDefaults(path);
   for (const auto& [index, value] : changes) {
-    path.ApplyParameter(index, value);
+    ApplyParameterValue(path, index, value);
   }
   const dsp_test::Stereo out = dsp_test::RunChain(path, in, rate);
   return dsp_test::AmplitudeAt(out.left, settle, window, toneHz, rate);

@@ -1,4 +1,5 @@
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 
 #include "DspTestSupport.h"
 
@@ -54,8 +55,8 @@ TEST(SignalPath, ReportsTheLatencyOfTheChosenPath) {
   };
   for (const Case& c : {Case{1.0, 0.0, 16}, Case{1.0, 1.0, 80}, Case{0.0, 0.0, 0}, Case{0.0, 1.0, 0}}) {
     SignalPath path;
-    path.ApplyParameter(kBypass, c.bypass);
-    path.ApplyParameter(kOversampling, c.oversampling);
+    ApplyParameterValue(path, kBypass, c.bypass);
+    ApplyParameterValue(path, kOversampling, c.oversampling);
     Stereo in = dsp_test::Noise(64, 1, 0.5);
     Stereo out = dsp_test::Silence(64);
     const double* inputs[2] = {in.left.data(), in.right.data()};
@@ -69,9 +70,9 @@ TEST(SignalPath, EmptyBlockRedesignsTheSectionsButTouchesNoSample) {
   for (int nFrames : {0, -3}) {
     SignalPath path;
     dsp_test::ApplyDefaults(path);
-    path.ApplyParameter(kHighBoost, 10.0);
-    path.ApplyParameter(kLowBoost, 5.0);
-    path.ApplyParameter(kOversampling, 1.0);
+    ApplyParameterValue(path, kHighBoost, 10.0);
+    ApplyParameterValue(path, kLowBoost, 5.0);
+    ApplyParameterValue(path, kOversampling, 1.0);
     double left[4] = {1.0, 2.0, 3.0, 4.0};
     double right[4] = {5.0, 6.0, 7.0, 8.0};
     const double* inputs[2] = {left, right};
@@ -93,7 +94,7 @@ TEST(SignalPath, DisengagedOutputIsTheInputMinusTheOffsetWhileTheFiltersRunOn) {
   dsp_test::ApplyAll(engagedThroughout, kColoured);
   SignalPath dryFirst;
   dsp_test::ApplyAll(dryFirst, kColoured);
-  dryFirst.ApplyParameter(kBypass, 0.0);
+  ApplyParameterValue(dryFirst, kBypass, 0.0);
 
   RunChain(engagedThroughout, first, 44100.0);
   Stereo dry = RunChain(dryFirst, first, 44100.0);
@@ -106,7 +107,7 @@ TEST(SignalPath, DisengagedOutputIsTheInputMinusTheOffsetWhileTheFiltersRunOn) {
 
   // Re-engaged, it continues from warm filters, exactly as if it had never been disengaged.
   RunChain(engagedThroughout, dsp_test::Silence(4), 44100.0);
-  dryFirst.ApplyParameter(kBypass, 1.0);
+  ApplyParameterValue(dryFirst, kBypass, 1.0);
   EXPECT_TRUE(
       SameBits(RunChain(dryFirst, second, 44100.0).left, RunChain(engagedThroughout, second, 44100.0).left));
 }
@@ -117,8 +118,8 @@ TEST(SignalPath, MonoGivesTheStereoLeftChannel) {
     SignalPath monoPath;
     dsp_test::ApplyAll(stereoPath, kColoured);
     dsp_test::ApplyAll(monoPath, kColoured);
-    stereoPath.ApplyParameter(kOversampling, oversampling);
-    monoPath.ApplyParameter(kOversampling, oversampling);
+    ApplyParameterValue(stereoPath, kOversampling, oversampling);
+    ApplyParameterValue(monoPath, kOversampling, oversampling);
     const Stereo stereo = dsp_test::Noise(3000, 4, 0.9);
     Stereo mono = stereo;
     std::fill(mono.right.begin(), mono.right.end(), 0.0);
@@ -133,8 +134,8 @@ TEST(SignalPath, InPlaceBuffersGiveTheSameResult) {
       SignalPath inPlace;
       for (SignalPath* p : {&separate, &inPlace}) {
         dsp_test::ApplyAll(*p, kColoured);
-        p->ApplyParameter(kOversampling, oversampling);
-        p->ApplyParameter(kBypass, bypass);
+        ApplyParameterValue(*p, kOversampling, oversampling);
+        ApplyParameterValue(*p, kBypass, bypass);
       }
       const Stereo in = dsp_test::Noise(2000, 5, 0.8);
       const Stereo expected = RunChain(separate, in, 48000.0);
@@ -154,7 +155,7 @@ TEST(SignalPath, InPlaceBuffersGiveTheSameResult) {
 TEST(SignalPath, StreamResetClearsOnlyTheHalfBandFilters) {
   SignalPath path;
   dsp_test::ApplyAll(path, kColoured);
-  path.ApplyParameter(kOversampling, 1.0);
+  ApplyParameterValue(path, kOversampling, 1.0);
   RunChain(path, dsp_test::Noise(301, 6, 0.5), 48000.0);
   const SectionBank before = path.Sections();
   const double upOffset = path.Upsamplers()[1].Offset();
@@ -177,11 +178,11 @@ TEST(SignalPath, StreamResetClearsOnlyTheHalfBandFilters) {
 TEST(SignalPath, OversamplingSwitchedOffLeavesItsFiltersAsTheyWere) {
   SignalPath path;
   dsp_test::ApplyAll(path, kColoured);
-  path.ApplyParameter(kOversampling, 1.0);
+  ApplyParameterValue(path, kOversampling, 1.0);
   RunChain(path, dsp_test::Noise(200, 7, 0.5), 48000.0);
   const auto upHistory = path.Upsamplers()[0].History();
   const auto downHistory = path.Downsamplers()[1].History();
-  path.ApplyParameter(kOversampling, 0.0);
+  ApplyParameterValue(path, kOversampling, 0.0);
   RunChain(path, dsp_test::Noise(200, 8, 0.5), 48000.0);
   EXPECT_EQ(path.Upsamplers()[0].History(), upHistory);
   EXPECT_EQ(path.Downsamplers()[1].History(), downHistory);
@@ -192,7 +193,7 @@ TEST(SignalPath, AnySplitIntoBlocksGivesTheSameBits) {
     const Stereo in = dsp_test::Noise(30000, 9, 0.9);
     SignalPath whole;
     dsp_test::ApplyAll(whole, kColoured);
-    whole.ApplyParameter(kOversampling, oversampling);
+    ApplyParameterValue(whole, kOversampling, oversampling);
     const Stereo expected = RunChain(whole, in, 44100.0, {30000});
 
     dsp_test::Prng prng(10);
@@ -203,7 +204,7 @@ TEST(SignalPath, AnySplitIntoBlocksGivesTheSameBits) {
       }
       SignalPath split;
       dsp_test::ApplyAll(split, kColoured);
-      split.ApplyParameter(kOversampling, oversampling);
+      ApplyParameterValue(split, kOversampling, oversampling);
       const Stereo out = RunChain(split, in, 44100.0, sizes);
       EXPECT_TRUE(SameBits(out.left, expected.left)) << "trial " << trial;
       EXPECT_TRUE(SameBits(out.right, expected.right)) << "trial " << trial;
@@ -216,7 +217,7 @@ TEST(SignalPath, ImpulsePeaksAtTheReportedLatency) {
     for (double oversampling : {0.0, 1.0}) {
       SignalPath path;
       dsp_test::ApplyDefaults(path);
-      path.ApplyParameter(kOversampling, oversampling);
+      ApplyParameterValue(path, kOversampling, oversampling);
       Stereo in = dsp_test::Silence(512);
       in.left[0] = 1.0;
       in.right[0] = 0.5;

@@ -1,4 +1,5 @@
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 
 #include "DspTestSupport.h"
 
@@ -23,7 +24,7 @@ TEST(SignalPathThreads, ParameterChangesDuringBlocksAreSafe) {
     while (!done.load(std::memory_order_relaxed)) {
       const int index = prng.Between(firstIndex, lastIndex);
       const double position = prng.Between(0, tops[index]);
-      path.ApplyParameter(index, index == kOutput ? position - 12.0 : position);
+      ApplyParameterValue(path, index, index == kOutput ? position - 12.0 : position);
     }
   };
   std::thread host(writer, 1, 0, kParamCount - 1);

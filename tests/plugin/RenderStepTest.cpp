@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 #include "plugin/RenderHarness.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(RenderStep, MonoGivesTheFirstChannelOfStereoWithASilentSecondInput) {
 TEST(RenderStep, OnlyABlockLongerThanEveryEarlierOneResetsTheStream) {
   OrvelInstance instance;
   SignalPath reference;
-  for (int i = 0; i < kParamCount; ++i) reference.ApplyParameter(i, instance.plug->GetParam(i)->Value());
+  for (int i = 0; i < kParamCount; ++i) ApplyParameterValue(reference, i, instance.plug->GetParam(i)->Value());
   RenderHarness harness(instance, 2, 1024);
   std::vector<double> in[2], out[2];
 

@@ -1,7 +1,8 @@
 #include "dsp/LinearRangeMap.h"
 #include "dsp/SignalPath.h"
+#include "plugin/ParameterMapping.h"
 
-#include "DspTestSupport.h"
+#include "dsp/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,13 @@ TEST(ParameterMapping, DefaultsGiveTheStartingSettings) {
   ExpectSameBits(delivered.Settings(), kAfterDefaults);
 }
 
-TEST(ParameterMapping, NewPathAlreadyHoldsTheDefaultsSettings) {
+TEST(ParameterMapping, NewPathIsFlatUntilTheDefaultsArrive) {
   SignalPath path;
-  ExpectSameBits(path.Settings(), kAfterDefaults);
+  SignalPathSettings flat = kAfterDefaults;
+  flat.highAttenDb = 0.0;
+  flat.shelfFrequency = 2000;
+  flat.bandwidthQ = 0.8;
+  ExpectSameBits(path.Settings(), flat);
 }
 
 struct MappingCase {
@@ -69,7 +74,7 @@ TEST_P(ParameterMappingCase, ChangesOnlyItsOwnSettings) {
   const MappingCase& c = GetParam();
   SignalPath path;
   dsp_test::ApplyDefaults(path);
-  path.ApplyParameter(c.index, c.value);
+  ApplyParameterValue(path, c.index, c.value);
   SignalPathSettings expected = kAfterDefaults;
   c.change(expected);
   ExpectSameBits(path.Settings(), expected);
@@ -128,19 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParameterMapping, OutputIsDecibels) {
   SignalPath path;
-  path.ApplyParameter(kOutput, 12.0);
+  ApplyParameterValue(path, kOutput, 12.0);
   EXPECT_NEAR(path.Settings().outputGain, 3.98107170553, 1e-11);
-  path.ApplyParameter(kOutput, -12.0);
+  ApplyParameterValue(path, kOutput, -12.0);
   EXPECT_NEAR(path.Settings().outputGain, 0.251188643151, 1e-12);
 }
 
 TEST(ParameterMapping, SwitchesGoBackAndForth) {
   SignalPath path;
-  path.ApplyParameter(kOversampling, 1.0);
-  path.ApplyParameter(kBypass, 0.0);
+  dsp_test::ApplyDefaults(path);
+  ApplyParameterValue(path, kOversampling, 1.0);
+  ApplyParameterValue(path, kBypass, 0.0);
   EXPECT_EQ(path.Settings().latencyWhenEngaged, 80);
-  path.ApplyParameter(kOversampling, 0.0);
-  path.ApplyParameter(kBypass, 1.0);
+  ApplyParameterValue(path, kOversampling, 0.0);
+  ApplyParameterValue(path, kBypass, 1.0);
   ExpectSameBits(path.Settings(), kAfterDefaults);
 }
 
