@@ -8,6 +8,7 @@
 #include "platform/aax/AAX_HostServices.h"
 #include "platform/aax/AAX_ICollection.h"
 #include "platform/iplug/AAXProcedures.h"
+#include "plugin/Factory.h"
 #include "plugin/PluginIdentity.h"
 
 namespace {
@@ -124,7 +125,7 @@ AAX_Result RegisterEffectDescription(AAX_ICollection* collection, const char* na
     ++described;
   }
 
-  err |= effect->AddProcPtr(iplug::AAX_CreateEffectParameters, kAAX_ProcPtrID_Create_EffectParameters);
+  err |= effect->AddProcPtr(iplug::AAX_CreateEffectParametersProc<&iplug::CreatePluginInstance>, kAAX_ProcPtrID_Create_EffectParameters);
   err |= effect->AddProcPtr(iplug::AAX_CreateEffectGUI, kAAX_ProcPtrID_Create_EffectGUI);
 
   if (err == AAX_SUCCESS)

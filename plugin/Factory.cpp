@@ -1,6 +1,6 @@
 #include <mutex>
 
-#include "platform/iplug/PluginFactory.h"
+#include "plugin/Factory.h"
 #include "plugin/Orvel.h"
 
 namespace iplug {

@@ -36,20 +36,19 @@ void TraceCaught(const char* text) {
 
 } // namespace
 
-AAX_Result AAXRegisterPlugin(IACFUnknown* hostUnknown, IACFUnknown** pluginDefinition) {
-  // Nothing is handed back unless registration succeeds.
-  if (pluginDefinition)
-    *pluginDefinition = nullptr;
+AAX_Result AAXRegisterPlugin(IACFUnknown* hostUnknown, IACFUnknown** pluginDefinition,
+                             AAX_Result (*describe)(AAX_ICollection* collection)) {
   const AAX_CHostServices::Scope services(hostUnknown);
   try {
     const HostCollection collection(hostUnknown);
     AAX_CheckedResult result;
     if (!collection.Get())
       result = AAX_ERROR_NULL_OBJECT;
-    result = RegisterEffectDescription(collection.Get());
+    result = describe(collection.Get());
 
     if (!pluginDefinition)
       result = AAX_ERROR_NULL_OBJECT;
+    *pluginDefinition = nullptr;
     void* definition = nullptr;
     if (collection.Get()->QueryInterface(IID_IACFPluginDefinition, &definition) != ACF_OK || !definition)
       result = AAX_ERROR_NULL_OBJECT;

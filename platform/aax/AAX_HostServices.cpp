@@ -2,6 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "platform/aax/AAX_IHostServices.h"
 
@@ -9,16 +12,61 @@ namespace {
 
 thread_local AAX_IHostServices* tInstalledServices = nullptr;
 
+// The services of every host that has started the module and not yet shut it down; the latest
+// serves. Calls into them hold the lock, so Uninstall never releases services in use elsewhere.
+std::mutex gModuleServicesLock;
+std::vector<AAX_IHostServices*> gModuleServices;
+
 constexpr int32_t kAssertFlags = 1;
+
+AAX_IHostServices* ServicesOf(IACFUnknown* host) {
+  void* services = nullptr;
+  if (host && host->QueryInterface(IID_AAX_IHostServices, &services) == ACF_OK && services)
+    return static_cast<AAX_IHostServices*>(services);
+  return nullptr;
+}
+
+// Runs call with the services serving this thread, if any.
+template <class Call> void WithServices(Call&& call) {
+  if (AAX_IHostServices* services = tInstalledServices) {
+    call(*services);
+    return;
+  }
+  const std::lock_guard<std::mutex> lock(gModuleServicesLock);
+  if (!gModuleServices.empty())
+    call(*gModuleServices.back());
+}
 
 } // namespace
 
-AAX_CHostServices::Scope::Scope(IACFUnknown* host) : mPrevious(tInstalledServices) {
-  void* services = nullptr;
-  if (host && host->QueryInterface(IID_AAX_IHostServices, &services) == ACF_OK && services) {
-    mServices = static_cast<AAX_IHostServices*>(services);
-    tInstalledServices = mServices;
+void AAX_CHostServices::Install(IACFUnknown* host) {
+  if (AAX_IHostServices* services = ServicesOf(host)) {
+    const std::lock_guard<std::mutex> lock(gModuleServicesLock);
+    gModuleServices.push_back(services);
   }
+}
+
+void AAX_CHostServices::Uninstall(IACFUnknown* host) {
+  AAX_IHostServices* services = ServicesOf(host);
+  if (!services)
+    return;
+  AAX_IHostServices* kept = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(gModuleServicesLock);
+    const auto found = std::find(gModuleServices.rbegin(), gModuleServices.rend(), services);
+    if (found != gModuleServices.rend()) {
+      kept = *found;
+      gModuleServices.erase(std::next(found).base());
+    }
+  }
+  services->Release();
+  if (kept)
+    kept->Release();
+}
+
+AAX_CHostServices::Scope::Scope(IACFUnknown* host) : mServices(ServicesOf(host)), mPrevious(tInstalledServices) {
+  if (mServices)
+    tInstalledServices = mServices;
 }
 
 AAX_CHostServices::Scope::~Scope() {
@@ -29,18 +77,14 @@ AAX_CHostServices::Scope::~Scope() {
 }
 
 void AAX_CHostServices::Trace(int32_t priority, const char* format, ...) {
-  AAX_IHostServices* services = tInstalledServices;
-  if (!services)
-    return;
   char message[1024];
   va_list arguments;
   va_start(arguments, format);
   std::vsnprintf(message, sizeof message, format, arguments);
   va_end(arguments);
-  services->Trace(priority, message);
+  WithServices([&](AAX_IHostServices& services) { services.Trace(priority, message); });
 }
 
 void AAX_CHostServices::HandleAssertFailure(const char* file, int32_t line, const char* note) {
-  if (AAX_IHostServices* services = tInstalledServices)
-    services->HandleAssertFailure(file, line, note, kAssertFlags);
+  WithServices([&](AAX_IHostServices& services) { services.HandleAssertFailure(file, line, note, kAssertFlags); });
 }

@@ -6,11 +6,16 @@
 
 struct AAX_IHostServices;
 
-// The module's access to the host's trace and assertion services while the host registers it.
-// Services are installed per thread, so each registration call reports to its own host; where
-// none are installed, traces and reports go nowhere.
+// The module's access to the host's trace and assertion services. The host that starts the module
+// (ACFStartup) serves every thread until it shuts the module down; during a registration call the
+// registering host serves that thread. Where no services are installed, traces and reports go nowhere.
 class AAX_CHostServices {
 public:
+  // Keeps the services that the host object answers to IID_AAX_IHostServices for the whole module
+  // until the same host uninstalls them; a null host, or one without services, adds none.
+  static void Install(IACFUnknown* host);
+  static void Uninstall(IACFUnknown* host);
+
   // Installs the services that the host object answers to IID_AAX_IHostServices until the scope
   // ends, then puts back what was installed before. A null host, or one without services, installs none.
   class Scope {

@@ -2,13 +2,12 @@
 
 #include "platform/iplug/AAX_CEffectGUI_IPLUG.h"
 #include "platform/iplug/IPlugAAX.h"
-#include "platform/iplug/PluginFactory.h"
 
 namespace iplug {
 
-IACFUnknown* AAX_CreateEffectParameters() {
+IACFUnknown* AAX_CreateEffectParameters(PluginFactory factory) {
   try {
-    IPlugAAX* plug = CreatePluginInstance(InstanceInfo{});
+    IPlugAAX* plug = factory(InstanceInfo{});
     return plug ? static_cast<AAX_IACFEffectParameters*>(plug) : nullptr;
   } catch (...) {
     // The factory has released what it allocated; the host is told there is no object.

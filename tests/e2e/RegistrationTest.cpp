@@ -69,9 +69,10 @@ TEST_F(ModuleRegistration, SucceedsAndHandsBackTheHostsDefinition) {
   EXPECT_TRUE(registration.definitionHandedOut);
   EXPECT_TRUE(host.Services().Traces().empty());
   EXPECT_TRUE(host.Services().Assertions().empty());
-  // The module keeps nothing of the host's but the definition it handed back.
+  // The module keeps nothing of the host's but the definition it handed back, and the services of
+  // the host that started it.
   EXPECT_EQ(host.Collection().References(), 0);
-  EXPECT_EQ(host.Services().References(), 0);
+  EXPECT_EQ(host.Services().References(), 1);
   EXPECT_EQ(host.Collection().Definition().References(), 1);
 }
 

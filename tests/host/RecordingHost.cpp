@@ -1,6 +1,7 @@
 #include "RecordingHost.h"
 
 #include "platform/iplug/AAXProcedures.h"
+#include "plugin/Factory.h"
 
 std::string CallArg(int64_t value) {
   return std::to_string(value);
@@ -120,7 +121,7 @@ AAX_Result RecordingEffect::AddCategory(uint32_t category) {
 }
 AAX_Result RecordingEffect::AddProcPtr(AAX_CCreateObjectProc proc, AAX_EProcPtrID procID) {
   mProcedures.push_back(proc);
-  const char* which = proc == &iplug::AAX_CreateEffectParameters ? "create-parameters"
+  const char* which = proc == &iplug::AAX_CreateEffectParametersProc<&iplug::CreatePluginInstance> ? "create-parameters"
                       : proc == &iplug::AAX_CreateEffectGUI      ? "create-gui"
                                                                  : "other";
   return mLog.Record("effect.AddProcPtr", Call("effect.AddProcPtr", which, procID));

@@ -10,6 +10,7 @@
 
 #include "ExpectedCalls.h"
 #include "RecordingHost.h"
+#include "host/EffectDescription.h"
 #include "platform/aax/AAX_Exception.h"
 
 namespace {
@@ -29,7 +30,7 @@ IACFUnknown* const kUnwritten = reinterpret_cast<IACFUnknown*>(uintptr_t{0x10});
 
 class RegisterPlugin : public testing::Test {
 protected:
-  AAX_Result Register() { return AAXRegisterPlugin(&host, &definition); }
+  AAX_Result Register() { return AAXRegisterPlugin(&host, &definition, &RegisterEffectDescription); }
 
   void ExpectInterfacesReleased() const {
     EXPECT_EQ(host.collection.References(), 0);
@@ -55,6 +56,8 @@ struct RoadCase {
   AAX_Result result;
   // The log's last calls.
   std::vector<std::string> ending;
+  // Whether the description succeeded, so that the out-pointer was cleared for the hand-over.
+  bool describedBeforeFailing = false;
 };
 
 void PrintTo(const RoadCase& c, std::ostream* os) {
@@ -71,7 +74,7 @@ TEST_P(RegisterPluginFailure, IsTracedAndAnsweredWithACode) {
   ASSERT_GE(calls.size(), c.ending.size());
   EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<long>(c.ending.size()), calls.end()),
             c.ending);
-  EXPECT_EQ(definition, nullptr);
+  EXPECT_EQ(definition, c.describedBeforeFailing ? nullptr : kUnwritten);
   ExpectInterfacesReleased();
 }
 
@@ -93,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                  AAX_ERROR_NULL_OBJECT,
                  {Call("collection.SetPackageVersion", 0x00010000),
                   Call("collection.QueryInterface", "plugin-definition"), Raised(kNullObject),
-                  Caught(kNullObject)}},
+                  Caught(kNullObject)},
+                 true},
         RoadCase{"FailingName",
                  [](RecordingHost& h) { h.log.Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID); },
                  AAX_ERROR_INVALID_PARAMETER_ID,
@@ -170,11 +174,11 @@ TEST_F(RegisterPlugin, AHostWithoutServicesIsToldNothing) {
 
 TEST(RegisterPluginArguments, ANullHostOrOutPointerIsANullObject) {
   IACFUnknown* definition = kUnwritten;
-  EXPECT_EQ(AAXRegisterPlugin(nullptr, &definition), AAX_ERROR_NULL_OBJECT);
-  EXPECT_EQ(definition, nullptr);
+  EXPECT_EQ(AAXRegisterPlugin(nullptr, &definition, &RegisterEffectDescription), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(definition, kUnwritten);
 
   RecordingHost host;
-  EXPECT_EQ(AAXRegisterPlugin(&host, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(AAXRegisterPlugin(&host, nullptr, &RegisterEffectDescription), AAX_ERROR_NULL_OBJECT);
   EXPECT_EQ(host.log.CallsOf("services.Trace").back(), Caught(kNullObject));
   EXPECT_EQ(host.collection.Definition().References(), 0);
   EXPECT_EQ(host.collection.References(), 0);

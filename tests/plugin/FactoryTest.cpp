@@ -8,13 +8,14 @@
 
 #include "platform/aax/CACFUnknown.h"
 #include "platform/iplug/AAXProcedures.h"
+#include "plugin/Factory.h"
 #include "platform/iplug/Timer.h"
 #include "plugin/Orvel.h"
 
 namespace {
 
 AAX_IACFEffectParameters* Create() {
-  IACFUnknown* object = iplug::AAX_CreateEffectParameters();
+  IACFUnknown* object = iplug::AAX_CreateEffectParameters(&iplug::CreatePluginInstance);
   EXPECT_NE(object, nullptr);
   auto* effect = static_cast<AAX_IACFEffectParameters*>(object);
   effect->AddRef();

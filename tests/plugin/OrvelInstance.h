@@ -5,6 +5,7 @@
 
 #include "platform/aax/AAX_CString.h"
 #include "platform/iplug/AAXProcedures.h"
+#include "plugin/Factory.h"
 #include "plugin/Orvel.h"
 #include "support/FakeHost.h"
 
@@ -15,7 +16,7 @@ struct OrvelInstance {
   Orvel* plug = nullptr;
 
   explicit OrvelInstance(bool initialise = true, orvel_test::FakeHost::Offers offers = {}) : host(offers) {
-    effect = static_cast<AAX_IACFEffectParameters*>(iplug::AAX_CreateEffectParameters());
+    effect = static_cast<AAX_IACFEffectParameters*>(iplug::AAX_CreateEffectParameters(&iplug::CreatePluginInstance));
     effect->AddRef();
     plug = dynamic_cast<Orvel*>(effect);
     host.mGrantRequestsTo = effect;

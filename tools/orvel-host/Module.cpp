@@ -67,10 +67,12 @@ acfResult Module::GetSDKVersion(uint64_t* version) const { return mGetSDKVersion
 bool Module::Unload() {
   if (!mHandle)
     return true;
-  if (mCanUnloadNow() != ACF_OK)
-    return false;
+  // The host object goes away with this host, so the module lets go of it whether or not it can
+  // be unmapped.
   if (mStartedWith)
     mShutdown(std::exchange(mStartedWith, nullptr));
+  if (mCanUnloadNow() != ACF_OK)
+    return false;
   const bool closed = dlclose(mHandle) == 0;
   mHandle = nullptr;
   return closed;

@@ -28,8 +28,8 @@ public:
   acfResult CanUnloadNow() const;
   acfResult GetSDKVersion(uint64_t* version) const;
 
-  // When the module allows it (ACFCanUnloadNow gives ACF_OK): ACFShutdown after a successful
-  // startup, then dlclose. Returns whether the module is unmapped; a refusing module stays loaded.
+  // ACFShutdown after a successful startup, then, when the module allows it (ACFCanUnloadNow gives
+  // ACF_OK), dlclose. Returns whether the module is unmapped; a refusing module stays loaded.
   bool Unload();
 
 private:

@@ -1,0 +1,1 @@
+// A library made only of what it links whole.
