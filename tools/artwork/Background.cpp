@@ -238,9 +238,9 @@ void zeroToTenScale(cairo_t* cr, const Fonts& fonts, const Placement& knob,
     const double value = half / 2.0;
     const double angle = sweepAngle(position(value));
     const bool major = half % 2 == 0;
-    printLine(cr, onCircle(c, major ? 35.0 : 36.2, angle), onCircle(c, 39.4, angle), major ? 1.1 : 0.7);
+    printLine(cr, onCircle(c, major ? 35.0 : 36.0, angle), onCircle(c, 39.0, angle), major ? 1.1 : 0.7);
     if (major) {
-      print(cr, fonts, kNumber, std::to_string(half / 2), onCircle(c, 45.2, angle), Anchor::Middle);
+      print(cr, fonts, kNumber, std::to_string(half / 2), onCircle(c, 45.6, angle), Anchor::Middle);
     }
   }
 }
@@ -250,7 +250,9 @@ void selectorScale(cairo_t* cr, const Fonts& fonts, const Placement& knob, const
   const Point c = knob.centre();
   for (std::size_t i = 0; i < selector.legends.size(); ++i) {
     const double angle = selector.angle(i);
-    printLine(cr, onCircle(c, reach + 2.5, angle), onCircle(c, reach + 5.5, angle), 1.1);
+    // A dot, not a dash: beside a number a dash would read as a minus sign.
+    circlePath(cr, onCircle(c, reach + 4.0, angle), 1.1);
+    printInk(cr, kInk);
     const double width = textWidth(cr, fonts, kNumber, selector.legends[i]);
     const double sideways = std::abs(std::sin(radians(angle)));
     print(cr, fonts, kNumber, selector.legends[i], onCircle(c, reach + 9.5 + sideways * width / 2.0, angle),

@@ -45,6 +45,17 @@ void drawSkirtedKnob(cairo_t* cr, Point c, double angle) {
   softShadow(
       cr, [&](cairo_t* m) { circlePath(m, c, kSkirt); }, 1.8, 2.8, 5.0, 0.6);
   bakeliteDisc(cr, c, kSkirt);
+  // The skirt is a shallow cone: its upper left slope faces the light.
+  circlePath(cr, c, kSkirt - 1.0);
+  circlePath(cr, c, kCap);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_pattern_t* cone = cairo_pattern_create_linear(c.x - kSkirt * 0.7, c.y - kSkirt * 0.7,
+                                                      c.x + kSkirt * 0.7, c.y + kSkirt * 0.7);
+  addStop(cone, 0.0, rgb(0xFFFFFF, 0.16));
+  addStop(cone, 0.45, rgb(0xFFFFFF, 0.02));
+  addStop(cone, 1.0, rgb(0x000000, 0.25));
+  fillWith(cr, cone);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   pointerLine(cr, c, angle, kCap + 1.8, kSkirt - 2.2, 2.4);
 
   softShadow(
