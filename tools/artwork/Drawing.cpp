@@ -35,10 +35,6 @@ Colour mix(Colour a, Colour b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Colour withAlpha(Colour c, double alpha) {
-  return {c.r, c.g, c.b, alpha};
-}
-
 void setColour(cairo_t* cr, Colour c) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }

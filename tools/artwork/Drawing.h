@@ -20,7 +20,6 @@ constexpr Colour rgb(std::uint32_t hex, double alpha = 1.0) {
           alpha};
 }
 Colour mix(Colour a, Colour b, double t);
-Colour withAlpha(Colour c, double alpha);
 void setColour(cairo_t* cr, Colour c);
 void addStop(cairo_pattern_t* pattern, double offset, Colour c);
 

@@ -73,8 +73,7 @@ Glyphs layOut(cairo_t* cr, const Fonts& fonts, const TextStyle& style, std::stri
 } // namespace
 
 Fonts::Fonts(const std::filesystem::path& folder) {
-  const std::array<const char*, 4> files{"Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Bold.ttf",
-                                         "Roboto-MediumItalic.ttf"};
+  const std::array<const char*, 3> files{"Roboto-Medium.ttf", "Roboto-Bold.ttf", "Roboto-MediumItalic.ttf"};
   for (std::size_t i = 0; i < files.size(); ++i) {
     try {
       faces_[i] = loadFace(folder / files[i]);

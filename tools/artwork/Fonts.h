@@ -8,7 +8,7 @@
 
 namespace orvel::artwork {
 
-enum class Face { Regular, Medium, Bold, MediumItalic };
+enum class Face { Medium, Bold, MediumItalic };
 
 // The Roboto faces the panel is lettered in, loaded from Debian's font folder.
 class Fonts {
@@ -22,7 +22,7 @@ public:
   cairo_font_face_t* face(Face f) const { return faces_[static_cast<std::size_t>(f)]; }
 
 private:
-  std::array<cairo_font_face_t*, 4> faces_{};
+  std::array<cairo_font_face_t*, 3> faces_{};
 };
 
 struct TextStyle {
