@@ -181,6 +181,11 @@ template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x, Nodes<V>& n) {
   return (s.m0 * x + s.m1 * n.band) + s.m2 * n.low;
 }
 
+template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x) {
+  Nodes<V> unused;
+  return Step(s, x, unused);
+}
+
 // Lanes outside `active` keep their states and their last nodes.
 template <class V> ORVEL_INLINE V StepSome(Svf<V>& s, V x, Nodes<V>& last, MaskOf<V> active) {
   Svf<V> t = s;
@@ -236,22 +241,38 @@ constexpr int kDoubleRateLanes[4] = {4, 5, 8, 9};
 // for a batch to be ready well before the shelf needs it.
 constexpr int kBatch = 4;
 constexpr int kLag = 2 * kBatch;
+// A section that takes another's output takes the one from two steps back, so that the chain from
+// one output to the next input spans two steps and no step waits on it.
+constexpr int kTrail = 2;
 
 struct SectionRun {
   SectionsJob& job;
+  const double* const left;
+  const double* const right;
+  double* const sampleValues;
+  double* const zeroValues;
+  double* const shaped;
+  const int len;
+  const double offset;
+  const double boostFactor;
   Svf<V8> frame{};
   Nodes<V8> frameLast{};
   Svf<V4> doubled{};
   Nodes<V4> doubledLast{};
-  V8 frameOut{};
-  V4 doubledOut{};
+  // The outputs of the last two iterations (the shelf's feed the high-pass), and of the last two
+  // double-rate steps on the sample and on the zero (the bell's feed the low-pass).
+  V8 frameOut[kTrail]{};
+  V4 sampleOut{};
+  V4 zeroOut{};
   std::uint64_t lowBoostBits = 0;
   std::uint64_t lowAttenBits = 0;
   double lowBoostScale = 0.0;
   double lowAttenScale = 0.0;
   MaskOf<V2> bounded = Splat<V2>(0.0) == 0.0;
 
-  explicit SectionRun(SectionsJob& j) : job(j) {
+  explicit SectionRun(SectionsJob& j)
+      : job(j), left(j.input[0]), right(j.input[1]), sampleValues(j.decimatorSample), zeroValues(j.decimatorZero),
+        shaped(j.shaped), len(j.frames), offset(j.denormalOffset), boostFactor(j.boostFactor) {
     frame = Gather<V8>(j.sections, kFrameLanes, frameLast);
     doubled = Gather<V4>(j.sections, kDoubleRateLanes, doubledLast);
     ReadGains(true);
@@ -268,71 +289,67 @@ struct SectionRun {
     }
   }
 
-  // Iteration i: the front sections take frame i, the shelf frame i - kLag, the high-pass the frame
-  // before that. With Steady every one of them has a frame to take.
+  template <bool Steady, class V> ORVEL_INLINE V StepAll(Svf<V>& s, V x, Nodes<V>& last, MaskOf<V> active) {
+    return Steady ? Step(s, x) : StepSome(s, x, last, active);
+  }
+
+  // Iteration i: the front sections and the bell take frame i, the 15 kHz low-pass frame i - 1, the
+  // shelf frame i - kLag and the high-pass frame i - kLag - kTrail. With Steady every one of them
+  // has a frame to take, and the last nodes are left to the iterations around, which hold every
+  // section's last step.
   template <bool Steady> ORVEL_INLINE void Iterate(int i) {
-    const int len = job.frames;
     const bool front = Steady || i < len;
+    const bool trailing = Steady || (i >= 1 && i <= len);
     const int shelfFrame = i - kLag;
+    const int highPassFrame = shelfFrame - kTrail;
+    const bool shelfActive = Steady || (shelfFrame >= 0 && shelfFrame < len);
+    const bool highPassActive = Steady || (highPassFrame >= 0 && highPassFrame < len);
+
     V2 x{};
     if (front) {
       ReadGains(false);
-      x = V2{job.denormalOffset + job.input[0][i], job.denormalOffset + job.input[1][i]};
+      x = V2{offset + left[i], offset + right[i]};
     }
     V2 decimated{};
-    if (Steady || (shelfFrame >= 0 && shelfFrame < len)) decimated = Load<V2>(job.shaped + 2 * shelfFrame);
-    const V8 frameIn = Cat(Cat(x, x), Cat(decimated, Pair<4>(frameOut)));
-    if (Steady) {
-      frameOut = Step(frame, frameIn, frameLast);
-    } else {
-      const MaskOf<V8> active = {-(i < len), -(i < len), -(i < len), -(i < len),
-                                 -(shelfFrame >= 0 && shelfFrame < len), -(shelfFrame >= 0 && shelfFrame < len),
-                                 -(shelfFrame >= 1 && shelfFrame <= len), -(shelfFrame >= 1 && shelfFrame <= len)};
-      frameOut = StepSome(frame, frameIn, frameLast, active);
-    }
+    if (shelfActive) decimated = Load<V2>(shaped + 2 * shelfFrame);
+    const V8 frameIn = Cat(Cat(x, x), Cat(decimated, Pair<4>(frameOut[kTrail - 1])));
+    const MaskOf<V8> frameActive = {-front, -front, -front, -front, -shelfActive, -shelfActive, -highPassActive, -highPassActive};
+    const V8 out = StepAll<Steady>(frame, frameIn, frameLast, frameActive);
+    frameOut[1] = frameOut[0];
+    frameOut[0] = out;
+    if (highPassActive) Store(shaped + 2 * highPassFrame, Pair<6>(out));
 
-    if (Steady || i <= len) {
+    if (front || trailing) {
       V2 y{};
       if (front) {
-        const V2 boost = (Pair<0>(frameOut) * lowBoostScale) * job.boostFactor;
-        const V2 atten = Pair<2>(frameOut) * lowAttenScale;
+        const V2 boost = (Pair<0>(out) * lowBoostScale) * boostFactor;
+        const V2 atten = Pair<2>(out) * lowAttenScale;
         y = (boost - atten) + x;
       }
-      // The bell takes the sample while the low-pass takes the bell's previous result: the zero's.
-      const V4 sampleIn = Cat(y, Pair<0>(doubledOut));
-      if (Steady) {
-        doubledOut = Step(doubled, sampleIn, doubledLast);
-      } else {
-        const MaskOf<V4> active = {-(i < len), -(i < len), -(i >= 1), -(i >= 1)};
-        doubledOut = StepSome(doubled, sampleIn, doubledLast, active);
-      }
-      if (Steady || i >= 1) {
-        const V2 zeroValue = Pair<2>(doubledOut);
-        Store(job.decimatorZero + 2 * (i - 1), zeroValue);
-        bounded &= Bounded(zeroValue);
-      }
-      if (front) {
-        doubledOut = Step(doubled, Cat(V2{}, Pair<0>(doubledOut)), doubledLast);
-        const V2 sampleValue = Pair<2>(doubledOut);
-        Store(job.decimatorSample + 2 * i, sampleValue);
-        bounded &= Bounded(sampleValue);
+      const MaskOf<V4> active = {-front, -front, -trailing, -trailing};
+      sampleOut = StepAll<Steady>(doubled, Cat(y, Pair<0>(sampleOut)), doubledLast, active);
+      zeroOut = StepAll<Steady>(doubled, Cat(V2{}, Pair<0>(zeroOut)), doubledLast, active);
+      if (trailing) {
+        const V2 sampleValue = Pair<2>(sampleOut);
+        const V2 zeroValue = Pair<2>(zeroOut);
+        Store(sampleValues + 2 * (i - 1), sampleValue);
+        Store(zeroValues + 2 * (i - 1), zeroValue);
+        bounded &= Bounded(sampleValue) & Bounded(zeroValue);
       }
     }
 
-    if (Steady || (shelfFrame >= 1 && shelfFrame <= len)) Store(job.shaped + 2 * (shelfFrame - 1), Pair<6>(frameOut));
-    // The shelf's input for frame f sits where its output for f goes, and is read first.
-    if ((i + 1) % kBatch == 0 && i + 1 - kBatch < len) {
-      const int end = i + 1 < len ? i + 1 : len;
-      Decimate(job.decimatorSample, job.decimatorZero, job.shaped, i + 1 - kBatch, end);
+    // A batch's last frame needs its own sample value, taken in one iteration later. The shelf's
+    // input for frame f sits where the high-pass output for f goes, and is read first.
+    if (i % kBatch == 0 && i >= kBatch && i - kBatch < len) {
+      Decimate(sampleValues, zeroValues, shaped, i - kBatch, i < len ? i : len);
     }
   }
 
   void Run() {
-    const int len = job.frames;
     int i = 0;
-    for (; i < kLag + 1; ++i) Iterate<false>(i);
-    for (; i < len; ++i) Iterate<true>(i);
-    for (; i < len + kLag + 1; ++i) Iterate<false>(i);
+    for (; i < kLag + kTrail; ++i) Iterate<false>(i);
+    for (; i < len - 1; ++i) Iterate<true>(i);
+    for (; i < len + kLag + kTrail; ++i) Iterate<false>(i);
     Scatter(frame, frameLast, kFrameLanes, job.sections);
     Scatter(doubled, doubledLast, kDoubleRateLanes, job.sections);
     job.bounded = AllSet(bounded) && StatesFinite(frame) && StatesFinite(doubled);
