@@ -126,14 +126,31 @@ constexpr double kWarmZeroCallSum = WarmZeroCallSum();
 // ---- Sparse half-band sums over interleaved streams, one vector of consecutive frames at a time.
 // For frame f: the pairs (odd[f - newest - i], odd[f - oldest + i]) weighted by the odd taps,
 // outermost first, then centre[f - centreDelay] times the centre tap.
+// G vectors of consecutive frames at once, so that G chains of sums run side by side.
+template <class V, int G, int Pairs>
+ORVEL_INLINE void SparseSums(V (&sum)[G], const double* odd, int newest, int oldest, const Taps<Pairs>& taps,
+                             const double* centre, int centreDelay, double centreTap, int f) {
+  constexpr int kStep = kLanes<V>;
+  for (int g = 0; g < G; ++g) {
+    const double* o = odd + 2 * f + g * kStep;
+    sum[g] = (Load<V>(o - 2 * newest) + Load<V>(o - 2 * oldest)) * taps.v[0];
+  }
+#pragma GCC unroll 32
+  for (int i = 1; i < Pairs; ++i) {
+    for (int g = 0; g < G; ++g) {
+      const double* o = odd + 2 * f + g * kStep;
+      sum[g] = sum[g] + (Load<V>(o - 2 * (newest + i)) + Load<V>(o - 2 * (oldest - i))) * taps.v[i];
+    }
+  }
+  for (int g = 0; g < G; ++g) sum[g] = sum[g] + Load<V>(centre + 2 * (f - centreDelay) + g * kStep) * centreTap;
+}
+
 template <class V, int Pairs>
 ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<Pairs>& taps, const double* centre,
                          int centreDelay, double centreTap, int f) {
-  V sum = (Load<V>(odd + 2 * (f - newest)) + Load<V>(odd + 2 * (f - oldest))) * taps.v[0];
-  for (int i = 1; i < Pairs; ++i) {
-    sum = sum + (Load<V>(odd + 2 * (f - newest - i)) + Load<V>(odd + 2 * (f - oldest + i))) * taps.v[i];
-  }
-  return sum + Load<V>(centre + 2 * (f - centreDelay)) * centreTap;
+  V sum[1];
+  SparseSums<V, 1>(sum, odd, newest, oldest, taps, centre, centreDelay, centreTap, f);
+  return sum[0];
 }
 
 // The decimator's whole sum for one channel, zero taps included, for a sum of zero whose sign counts.
@@ -163,8 +180,11 @@ void Decimate(const double* sample, const double* zero, double* out, int first, 
 
 // ---- Sections.
 
+// Coefficients a1, a2, a3, m0, m1, m2 in memory, states in registers.
 template <class V> struct Svf {
-  V a1, a2, a3, m0, m1, m2, ic1, ic2;
+  const double* c;
+  V ic1, ic2;
+  ORVEL_INLINE V Coefficient(int k) const { return Load<V>(c + k * kLanes<V>); }
 };
 
 template <class V> struct Nodes {
@@ -173,12 +193,12 @@ template <class V> struct Nodes {
 
 template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x, Nodes<V>& n) {
   n.diff = x - s.ic2;
-  n.band = s.a1 * s.ic1 + s.a2 * n.diff;
-  n.low = (s.a2 * s.ic1 + s.ic2) + s.a3 * n.diff;
+  n.band = s.Coefficient(0) * s.ic1 + s.Coefficient(1) * n.diff;
+  n.low = (s.Coefficient(1) * s.ic1 + s.ic2) + s.Coefficient(2) * n.diff;
   // Doubling by addition is exact, like the product by 2, and quicker.
   s.ic1 = (n.band + n.band) - s.ic1;
   s.ic2 = (n.low + n.low) - s.ic2;
-  return (s.m0 * x + s.m1 * n.band) + s.m2 * n.low;
+  return (s.Coefficient(3) * x + s.Coefficient(4) * n.band) + s.Coefficient(5) * n.low;
 }
 
 template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x) {
@@ -199,22 +219,26 @@ template <class V> ORVEL_INLINE V StepSome(Svf<V>& s, V x, Nodes<V>& last, MaskO
   return out;
 }
 
-template <class V, int N> Svf<V> Gather(const Section* sections, const int (&index)[N], Nodes<V>& last) {
+template <class V, int N>
+Svf<V> Gather(const Section* sections, const int (&index)[N], double (&lanes)[6][8], Nodes<V>& last) {
+  V c[6]{};
   Svf<V> s{};
   for (int i = 0; i < N; ++i) {
     const Section& x = sections[index[i]];
-    s.a1[i] = x.a1;
-    s.a2[i] = x.a2;
-    s.a3[i] = x.a3;
-    s.m0[i] = x.m0;
-    s.m1[i] = x.m1;
-    s.m2[i] = x.m2;
+    c[0][i] = x.a1;
+    c[1][i] = x.a2;
+    c[2][i] = x.a3;
+    c[3][i] = x.m0;
+    c[4][i] = x.m1;
+    c[5][i] = x.m2;
     s.ic1[i] = x.ic1eq;
     s.ic2[i] = x.ic2eq;
     last.band[i] = x.bandValue;
     last.low[i] = x.lowValue;
     last.diff[i] = x.diffValue;
   }
+  for (int k = 0; k < 6; ++k) Store(&lanes[0][0] + k * kLanes<V>, c[k]);
+  s.c = &lanes[0][0];
   return s;
 }
 
@@ -273,8 +297,8 @@ struct SectionRun {
   explicit SectionRun(SectionsJob& j)
       : job(j), left(j.input[0]), right(j.input[1]), sampleValues(j.decimatorSample), zeroValues(j.decimatorZero),
         shaped(j.shaped), len(j.frames), offset(j.denormalOffset), boostFactor(j.boostFactor) {
-    frame = Gather<V8>(j.sections, kFrameLanes, frameLast);
-    doubled = Gather<V4>(j.sections, kDoubleRateLanes, doubledLast);
+    frame = Gather<V8>(j.sections, kFrameLanes, j.coefficientLanes[0], frameLast);
+    doubled = Gather<V4>(j.sections, kDoubleRateLanes, j.coefficientLanes[1], doubledLast);
     ReadGains(true);
   }
 
@@ -362,6 +386,10 @@ void RunSections(SectionsJob& job) { SectionRun(job).Run(); }
 
 template <class V> ORVEL_INLINE V Clip(V z) { return z > 0.0 ? z : z / (Abs(z) * 0.01 + 1.0); }
 
+// Vectors summed side by side, and the frames they hold.
+constexpr int kChains = 4;
+constexpr int kWideFrames = kChains * kLanes<VW> / 2;
+
 struct ClipRun {
   ClipJob& job;
   MaskOf<VW> boundedWide = Splat<VW>(0.0) == 0.0;
@@ -377,36 +405,39 @@ struct ClipRun {
     }
   }
 
-  // Frames from `frame` on (chunk numbering) are the oversampled frames from `pushed` on.
-  template <class V> ORVEL_INLINE void Upsample(int frame, int pushed) {
-    const V shaped = Load<V>(job.shaped + 2 * frame);
-    const V sampleValue = shaped + -kFirOffset;
-    Store(job.upSample + 2 * pushed, sampleValue);
-    Store(job.upZero + 2 * pushed, Splat<V>(0.0 + kFirOffset));
-    Note(Bounded(sampleValue));
-  }
-
-  template <class V> ORVEL_INLINE void UpsampledClip(int pushed, bool warm) {
-    V sampleCall;
-    if (warm) {
-      sampleCall = (kWarmZeroCallSum + Load<V>(job.upSample + 2 * (pushed - 32)) * kFir129Centre) - -kFirOffset;
-    } else {
-      sampleCall = SparseSum<V, 32>(job.upZero, 1, 64, kFir129Taps, job.upSample, 32, kFir129Centre, pushed) -
-                   -kFirOffset;
+  // G vectors of frames from `frame` on (chunk numbering), which are the oversampled frames from
+  // `pushed` on: their values into the up-sampler, through it and the clipper into the down-sampler.
+  template <class V, int G> ORVEL_INLINE void Upsample(int frame, int pushed, bool warm) {
+    constexpr int kStep = kLanes<V>;
+    for (int g = 0; g < G; ++g) {
+      const V sampleValue = Load<V>(job.shaped + 2 * frame + g * kStep) + -kFirOffset;
+      Store(job.upSample + 2 * pushed + g * kStep, sampleValue);
+      Store(job.upZero + 2 * pushed + g * kStep, Splat<V>(0.0 + kFirOffset));
+      Note(Bounded(sampleValue));
     }
-    const V zeroCall =
-        SparseSum<V, 32>(job.upSample, 0, 63, kFir129Taps, job.upZero, 32, kFir129Centre, pushed) - kFirOffset;
-    const V downSampleValue = Clip(2.0 * sampleCall) + -kFirOffset;
-    const V downZeroValue = Clip(2.0 * zeroCall) + kFirOffset;
-    Store(job.downSample + 2 * pushed, downSampleValue);
-    Store(job.downZero + 2 * pushed, downZeroValue);
-    Note(Bounded(downSampleValue) & Bounded(downZeroValue));
+    V sampleCall[G];
+    if (warm) {
+      for (int g = 0; g < G; ++g) {
+        sampleCall[g] = kWarmZeroCallSum + Load<V>(job.upSample + 2 * (pushed - 32) + g * kStep) * kFir129Centre;
+      }
+    } else {
+      SparseSums<V, G>(sampleCall, job.upZero, 1, 64, kFir129Taps, job.upSample, 32, kFir129Centre, pushed);
+    }
+    V zeroCall[G];
+    SparseSums<V, G>(zeroCall, job.upSample, 0, 63, kFir129Taps, job.upZero, 32, kFir129Centre, pushed);
+    for (int g = 0; g < G; ++g) {
+      const V downSampleValue = Clip(2.0 * (sampleCall[g] - -kFirOffset)) + -kFirOffset;
+      const V downZeroValue = Clip(2.0 * (zeroCall[g] - kFirOffset)) + kFirOffset;
+      Store(job.downSample + 2 * pushed + g * kStep, downSampleValue);
+      Store(job.downZero + 2 * pushed + g * kStep, downZeroValue);
+      Note(Bounded(downSampleValue) & Bounded(downZeroValue));
+    }
   }
 
-  template <class V> ORVEL_INLINE void Downsample(int frame, int pushed) {
-    const V result =
-        SparseSum<V, 32>(job.downZero, 1, 64, kFir129Taps, job.downSample, 32, kFir129Centre, pushed) - -kFirOffset;
-    Store(job.clipped + 2 * frame, result);
+  template <class V, int G> ORVEL_INLINE void Downsample(int frame, int pushed) {
+    V result[G];
+    SparseSums<V, G>(result, job.downZero, 1, 64, kFir129Taps, job.downSample, 32, kFir129Centre, pushed);
+    for (int g = 0; g < G; ++g) Store(job.clipped + 2 * frame + g * kLanes<V>, result[g] - -kFirOffset);
   }
 
   template <class V> ORVEL_INLINE void DirectClip(int frame) {
@@ -422,22 +453,20 @@ struct ClipRun {
     const bool warm =
         job.upZero[2 * (pushed - 64)] == kFirOffset && job.upZero[2 * (pushed - 64) + 1] == kFirOffset;
     do {
-      if (frame + kLanes<VW> / 2 <= job.frames) {
-        Upsample<VW>(frame, pushed);
-        UpsampledClip<VW>(pushed, warm);
-        frame += kLanes<VW> / 2;
-        pushed += kLanes<VW> / 2;
+      if (frame + kWideFrames <= job.frames) {
+        Upsample<VW, kChains>(frame, pushed, warm);
+        frame += kWideFrames;
+        pushed += kWideFrames;
       } else {
-        Upsample<V2>(frame, pushed);
-        UpsampledClip<V2>(pushed, warm);
+        Upsample<V2, 1>(frame, pushed, warm);
         ++frame;
         ++pushed;
       }
     } while (frame < job.frames && LoadRelaxed(job.oversampling) > 0);
     int f = start;
     int p = pushedAtStart;
-    for (; f + kLanes<VW> / 2 <= frame; f += kLanes<VW> / 2, p += kLanes<VW> / 2) Downsample<VW>(f, p);
-    for (; f < frame; ++f, ++p) Downsample<V2>(f, p);
+    for (; f + kWideFrames <= frame; f += kWideFrames, p += kWideFrames) Downsample<VW, kChains>(f, p);
+    for (; f < frame; ++f, ++p) Downsample<V2, 1>(f, p);
     job.oversampledFrames = pushed;
     return frame;
   }
