@@ -131,17 +131,20 @@ template <class V, int G, int Pairs>
 ORVEL_INLINE void SparseSums(V (&sum)[G], const double* odd, int newest, int oldest, const Taps<Pairs>& taps,
                              const double* centre, int centreDelay, double centreTap, int f) {
   constexpr int kStep = kLanes<V>;
+  #pragma GCC unroll 8
   for (int g = 0; g < G; ++g) {
     const double* o = odd + 2 * f + g * kStep;
     sum[g] = (Load<V>(o - 2 * newest) + Load<V>(o - 2 * oldest)) * taps.v[0];
   }
 #pragma GCC unroll 32
   for (int i = 1; i < Pairs; ++i) {
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
       const double* o = odd + 2 * f + g * kStep;
       sum[g] = sum[g] + (Load<V>(o - 2 * (newest + i)) + Load<V>(o - 2 * (oldest - i))) * taps.v[i];
     }
   }
+  #pragma GCC unroll 8
   for (int g = 0; g < G; ++g) sum[g] = sum[g] + Load<V>(centre + 2 * (f - centreDelay) + g * kStep) * centreTap;
 }
 
@@ -409,6 +412,7 @@ struct ClipRun {
   // `pushed` on: their values into the up-sampler, through it and the clipper into the down-sampler.
   template <class V, int G> ORVEL_INLINE void Upsample(int frame, int pushed, bool warm) {
     constexpr int kStep = kLanes<V>;
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
       const V sampleValue = Load<V>(job.shaped + 2 * frame + g * kStep) + -kFirOffset;
       Store(job.upSample + 2 * pushed + g * kStep, sampleValue);
@@ -417,6 +421,7 @@ struct ClipRun {
     }
     V sampleCall[G];
     if (warm) {
+      #pragma GCC unroll 8
       for (int g = 0; g < G; ++g) {
         sampleCall[g] = kWarmZeroCallSum + Load<V>(job.upSample + 2 * (pushed - 32) + g * kStep) * kFir129Centre;
       }
@@ -425,6 +430,7 @@ struct ClipRun {
     }
     V zeroCall[G];
     SparseSums<V, G>(zeroCall, job.upSample, 0, 63, kFir129Taps, job.upZero, 32, kFir129Centre, pushed);
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
       const V downSampleValue = Clip(2.0 * (sampleCall[g] - -kFirOffset)) + -kFirOffset;
       const V downZeroValue = Clip(2.0 * (zeroCall[g] - kFirOffset)) + kFirOffset;
@@ -437,6 +443,7 @@ struct ClipRun {
   template <class V, int G> ORVEL_INLINE void Downsample(int frame, int pushed) {
     V result[G];
     SparseSums<V, G>(result, job.downZero, 1, 64, kFir129Taps, job.downSample, 32, kFir129Centre, pushed);
+    #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) Store(job.clipped + 2 * frame + g * kLanes<V>, result[g] - -kFirOffset);
   }
 
