@@ -1,7 +1,7 @@
 #include "dsp/SignalKernel.h"
 #include "dsp/SignalPath.h"
-#include "plugin/ParameterMapping.h"
 #include "plugin/ParamIndex.h"
+#include "plugin/ParameterMapping.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,13 +71,14 @@ const int kRegistered = [] {
   std::vector<PathName> paths = {{"scalar", SignalKernel::kScalar}, {"fast", FastestKernel()}};
   for (PathName p : {PathName{"fast-sse2", SignalKernel::kSse2}, PathName{"fast-avx2", SignalKernel::kAvx2},
                      PathName{"fast-avx512", SignalKernel::kAvx512}}) {
-    if (KernelAvailable(p.kernel)) paths.push_back(p);
+    if (KernelAvailable(p.kernel))
+      paths.push_back(p);
   }
   for (const PathName& p : paths) {
     for (int oversampling : {0, 1}) {
       for (int block : {16, 32, 512}) {
-        const std::string name = std::string("BM_SignalPath/") + p.name + "/os:" + std::to_string(oversampling) +
-                                 "/block:" + std::to_string(block);
+        const std::string name = std::string("BM_SignalPath/") + p.name +
+                                 "/os:" + std::to_string(oversampling) + "/block:" + std::to_string(block);
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
           RunSignalPath(state, p.kernel, oversampling, block);
         });

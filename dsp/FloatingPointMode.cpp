@@ -10,5 +10,7 @@ bool DefaultFloatingPointMode() {
   return (_mm_getcsr() & ~kStatusFlags) == kDefaultControl;
 }
 #else
-bool DefaultFloatingPointMode() { return false; }
+bool DefaultFloatingPointMode() {
+  return false;
+}
 #endif

@@ -23,7 +23,8 @@ bool KernelAvailable(SignalKernel kernel) {
 
 SignalKernel FastestKernel() {
   for (SignalKernel kernel : {SignalKernel::kAvx512, SignalKernel::kAvx2, SignalKernel::kSse2}) {
-    if (KernelAvailable(kernel)) return kernel;
+    if (KernelAvailable(kernel))
+      return kernel;
   }
   return SignalKernel::kScalar;
 }

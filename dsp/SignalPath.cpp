@@ -24,7 +24,8 @@ constexpr std::array<LowBandCorners, SignalPath::kLowFrequencyPositions> kLowBan
     {2750.0, 10000.0},
 }};
 // The last position, "16kHz", gets a bell frequency of its own.
-constexpr std::array<std::int32_t, SignalPath::kBellPositions> kBellFrequencies = {2963, 3995, 5012, 7994, 10032, 12061, 16000};
+constexpr std::array<std::int32_t, SignalPath::kBellPositions> kBellFrequencies = {2963,  3995,  5012, 7994,
+                                                                                   10032, 12061, 16000};
 constexpr std::array<std::int32_t, SignalPath::kShelfPositions> kShelfFrequencies = {2000, 4000, 7000};
 
 const vector_kernels::Kernels* KernelsFor(SignalKernel kernel) {
@@ -45,12 +46,17 @@ const vector_kernels::Kernels* KernelsFor(SignalKernel kernel) {
   return nullptr;
 }
 
-template <class T> const T* Storage(const std::atomic<T>& value) { return reinterpret_cast<const T*>(&value); }
+template <class T> const T* Storage(const std::atomic<T>& value) {
+  return reinterpret_cast<const T*>(&value);
+}
 
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 bool SameDesign(const SectionDesignInputs& a, const SectionDesignInputs& b) {
-  return SameBits(a.lowBoostMultiplier, b.lowBoostMultiplier) && SameBits(a.lowBoostFrequency, b.lowBoostFrequency) &&
+  return SameBits(a.lowBoostMultiplier, b.lowBoostMultiplier) &&
+         SameBits(a.lowBoostFrequency, b.lowBoostFrequency) &&
          SameBits(a.lowAttenFrequency, b.lowAttenFrequency) && SameBits(a.bellQ, b.bellQ) &&
          SameBits(a.highBoostDb, b.highBoostDb) && a.bellFrequency == b.bellFrequency &&
          SameBits(a.highAttenDb, b.highAttenDb) && a.shelfFrequency == b.shelfFrequency;
@@ -63,7 +69,8 @@ SignalPath::SignalPath()
       mVectorPath(std::make_unique<VectorPath>()) {}
 
 bool SignalPath::SetKernel(SignalKernel kernel) {
-  if (!KernelAvailable(kernel)) return false;
+  if (!KernelAvailable(kernel))
+    return false;
   mKernel = kernel;
   mKernels = KernelsFor(kernel);
   return true;
@@ -85,12 +92,14 @@ const std::array<HalfBandFir129, 2>& SignalPath::Downsamplers() const {
 }
 
 void SignalPath::HistoriesToRecords() const {
-  if (!mRecordsCurrent) mVectorPath->Export(mDecimators, mUpsamplers, mDownsamplers);
+  if (!mRecordsCurrent)
+    mVectorPath->Export(mDecimators, mUpsamplers, mDownsamplers);
   mRecordsCurrent = true;
 }
 
 void SignalPath::HistoriesToVectorPath() {
-  if (!mVectorPathCurrent) mVectorPath->Import(mDecimators, mUpsamplers, mDownsamplers);
+  if (!mVectorPathCurrent)
+    mVectorPath->Import(mDecimators, mUpsamplers, mDownsamplers);
   mVectorPathCurrent = true;
 }
 
@@ -99,28 +108,45 @@ LiveSettings SignalPath::Live() const {
           Storage(mOutputGain)};
 }
 
-void SignalPath::SetLowBoost(double amount) { mLowBoost.store(amount, kRelaxed); }
-void SignalPath::SetLowAtten(double amount) { mLowAtten.store(amount, kRelaxed); }
-void SignalPath::SetHighBoostDb(double db) { mHighBoostDb.store(db, kRelaxed); }
-void SignalPath::SetHighAttenDb(double db) { mHighAttenDb.store(db, kRelaxed); }
-void SignalPath::SetBellQ(double q) { mBandwidthMapResult.store(q, kRelaxed); }
-void SignalPath::SetOutputGain(double gain) { mOutputGain.store(gain, kRelaxed); }
+void SignalPath::SetLowBoost(double amount) {
+  mLowBoost.store(amount, kRelaxed);
+}
+void SignalPath::SetLowAtten(double amount) {
+  mLowAtten.store(amount, kRelaxed);
+}
+void SignalPath::SetHighBoostDb(double db) {
+  mHighBoostDb.store(db, kRelaxed);
+}
+void SignalPath::SetHighAttenDb(double db) {
+  mHighAttenDb.store(db, kRelaxed);
+}
+void SignalPath::SetBellQ(double q) {
+  mBandwidthMapResult.store(q, kRelaxed);
+}
+void SignalPath::SetOutputGain(double gain) {
+  mOutputGain.store(gain, kRelaxed);
+}
 
 void SignalPath::SetLowFrequencyPosition(std::size_t position) {
-  if (position >= kLowBandCorners.size()) return;
+  if (position >= kLowBandCorners.size())
+    return;
   mLowBoostFrequency.store(kLowBandCorners[position].boost, kRelaxed);
   mLowAttenFrequency.store(kLowBandCorners[position].atten, kRelaxed);
 }
 
 void SignalPath::SetBellPosition(std::size_t position) {
-  if (position < kBellFrequencies.size()) mBellFrequency.store(kBellFrequencies[position], kRelaxed);
+  if (position < kBellFrequencies.size())
+    mBellFrequency.store(kBellFrequencies[position], kRelaxed);
 }
 
 void SignalPath::SetShelfPosition(std::size_t position) {
-  if (position < kShelfFrequencies.size()) mShelfFrequency.store(kShelfFrequencies[position], kRelaxed);
+  if (position < kShelfFrequencies.size())
+    mShelfFrequency.store(kShelfFrequencies[position], kRelaxed);
 }
 
-void SignalPath::SetEngaged(bool engaged) { mEngaged.store(engaged ? 1 : 0, kRelaxed); }
+void SignalPath::SetEngaged(bool engaged) {
+  mEngaged.store(engaged ? 1 : 0, kRelaxed);
+}
 
 void SignalPath::SetOversampling(bool on) {
   mOversamplingFactor.store(on ? 2 : 0, kRelaxed);
@@ -152,7 +178,8 @@ int SignalPath::ProcessBlock(const double* const* inputs, double* const* outputs
       HistoriesToVectorPath();
       done = mVectorPath->Process(*mKernels, inputs, outputs, nFrames, Live(), mDenormalOffset, mBoostFactor,
                                   mSections);
-      if (done > 0) mRecordsCurrent = false;
+      if (done > 0)
+        mRecordsCurrent = false;
     }
     if (done < nFrames) {
       HistoriesToRecords();
@@ -199,7 +226,8 @@ void SignalPath::DesignSectionsForBlock(double sampleRate) {
       mShelfFrequency.load(kRelaxed),
   };
   // Same settings, same coefficients: the design is skipped, which keeps short blocks cheap.
-  if (mDesigned && SameDesign(inputs, mDesignedFor) && SameBits(sampleRate, mDesignedRate)) return;
+  if (mDesigned && SameDesign(inputs, mDesignedFor) && SameBits(sampleRate, mDesignedRate))
+    return;
   DesignSections(inputs, sampleRate, mSections);
   mDesignedFor = inputs;
   mDesignedRate = sampleRate;

@@ -49,39 +49,59 @@ template <class V> ORVEL_INLINE V Load(const double* p) {
   return v;
 }
 
-template <class V> ORVEL_INLINE void Store(double* p, V v) { __builtin_memcpy(p, &v, sizeof v); }
+template <class V> ORVEL_INLINE void Store(double* p, V v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
 
 template <class V> ORVEL_INLINE V Splat(double x) {
   V v{};
-  for (int i = 0; i < kLanes<V>; ++i) v[i] = x;
+  for (int i = 0; i < kLanes<V>; ++i)
+    v[i] = x;
   return v;
 }
 
 template <class V, class I> ORVEL_INLINE V Abs(V v) {
   return reinterpret_cast<V>(reinterpret_cast<I>(v) & 0x7fffffffffffffffLL);
 }
-ORVEL_INLINE V2 Abs(V2 v) { return Abs<V2, I2>(v); }
-ORVEL_INLINE V4 Abs(V4 v) { return Abs<V4, I4>(v); }
-ORVEL_INLINE V8 Abs(V8 v) { return Abs<V8, I8>(v); }
+ORVEL_INLINE V2 Abs(V2 v) {
+  return Abs<V2, I2>(v);
+}
+ORVEL_INLINE V4 Abs(V4 v) {
+  return Abs<V4, I4>(v);
+}
+ORVEL_INLINE V8 Abs(V8 v) {
+  return Abs<V8, I8>(v);
+}
 
 template <class M> ORVEL_INLINE bool AllSet(M m) {
   bool all = true;
-  for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i) all = all && m[i] != 0;
+  for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i)
+    all = all && m[i] != 0;
   return all;
 }
 
-template <class V> ORVEL_INLINE MaskOf<V> Bounded(V v) { return Abs(v) < kBound; }
+template <class V> ORVEL_INLINE MaskOf<V> Bounded(V v) {
+  return Abs(v) < kBound;
+}
 
-ORVEL_INLINE V4 Cat(V2 a, V2 b) { return __builtin_shufflevector(a, b, 0, 1, 2, 3); }
-ORVEL_INLINE V8 Cat(V4 a, V4 b) { return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7); }
-template <int First, class V> ORVEL_INLINE V2 Pair(V v) { return __builtin_shufflevector(v, v, First, First + 1); }
+ORVEL_INLINE V4 Cat(V2 a, V2 b) {
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3);
+}
+ORVEL_INLINE V8 Cat(V4 a, V4 b) {
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <int First, class V> ORVEL_INLINE V2 Pair(V v) {
+  return __builtin_shufflevector(v, v, First, First + 1);
+}
 
 ORVEL_INLINE double LoadRelaxed(const double* p) {
   double v;
   __atomic_load(p, &v, __ATOMIC_RELAXED);
   return v;
 }
-ORVEL_INLINE std::int32_t LoadRelaxed(const std::int32_t* p) { return __atomic_load_n(p, __ATOMIC_RELAXED); }
+ORVEL_INLINE std::int32_t LoadRelaxed(const std::int32_t* p) {
+  return __atomic_load_n(p, __ATOMIC_RELAXED);
+}
 
 ORVEL_INLINE std::uint64_t Bits(double x) {
   std::uint64_t b;
@@ -91,20 +111,20 @@ ORVEL_INLINE std::uint64_t Bits(double x) {
 
 // ---- Taps: plain copies of the folded kernels, so no library code runs here.
 
-template <int N> struct Taps {
-  double v[N];
-};
+template <int N> struct Taps { double v[N]; };
 
 template <int N, std::size_t Slots> constexpr Taps<N> AllTaps(const std::array<double, Slots>& slots) {
   Taps<N> t{};
-  for (int i = 0; i < N; ++i) t.v[i] = slots[static_cast<std::size_t>(i)];
+  for (int i = 0; i < N; ++i)
+    t.v[i] = slots[static_cast<std::size_t>(i)];
   return t;
 }
 
 // The taps at odd distances, outermost first: the ones that pair the zero-call values.
 template <int N, std::size_t Slots> constexpr Taps<N> OddTaps(const std::array<double, Slots>& slots) {
   Taps<N> t{};
-  for (int i = 0; i < N; ++i) t.v[i] = slots[static_cast<std::size_t>(2 * i + 1)];
+  for (int i = 0; i < N; ++i)
+    t.v[i] = slots[static_cast<std::size_t>(2 * i + 1)];
   return t;
 }
 
@@ -118,7 +138,8 @@ constexpr double kFir129Centre = half_band_taps::k129[64];
 // every odd place with the offset.
 constexpr double WarmZeroCallSum() {
   double sum = (kFirOffset + kFirOffset) * kFir129Taps.v[0];
-  for (int i = 1; i < 32; ++i) sum = sum + (kFirOffset + kFirOffset) * kFir129Taps.v[i];
+  for (int i = 1; i < 32; ++i)
+    sum = sum + (kFirOffset + kFirOffset) * kFir129Taps.v[i];
   return sum;
 }
 constexpr double kWarmZeroCallSum = WarmZeroCallSum();
@@ -131,26 +152,27 @@ template <class V, int G, int Pairs>
 ORVEL_INLINE void SparseSums(V (&sum)[G], const double* odd, int newest, int oldest, const Taps<Pairs>& taps,
                              const double* centre, int centreDelay, double centreTap, int f) {
   constexpr int kStep = kLanes<V>;
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < G; ++g) {
     const double* o = odd + 2 * f + g * kStep;
     sum[g] = (Load<V>(o - 2 * newest) + Load<V>(o - 2 * oldest)) * taps.v[0];
   }
 #pragma GCC unroll 32
   for (int i = 1; i < Pairs; ++i) {
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
       const double* o = odd + 2 * f + g * kStep;
       sum[g] = sum[g] + (Load<V>(o - 2 * (newest + i)) + Load<V>(o - 2 * (oldest - i))) * taps.v[i];
     }
   }
-  #pragma GCC unroll 8
-  for (int g = 0; g < G; ++g) sum[g] = sum[g] + Load<V>(centre + 2 * (f - centreDelay) + g * kStep) * centreTap;
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g)
+    sum[g] = sum[g] + Load<V>(centre + 2 * (f - centreDelay) + g * kStep) * centreTap;
 }
 
 template <class V, int Pairs>
-ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<Pairs>& taps, const double* centre,
-                         int centreDelay, double centreTap, int f) {
+ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<Pairs>& taps,
+                         const double* centre, int centreDelay, double centreTap, int f) {
   V sum[1];
   SparseSums<V, 1>(sum, odd, newest, oldest, taps, centre, centreDelay, centreTap, f);
   return sum[0];
@@ -161,15 +183,18 @@ double FullDecimatorSum(const double* sample, const double* zero, int f, int c) 
   // At frame f's call: h[2j] is the sample value of frame f - j, h[2j + 1] the zero value of f - 1 - j.
   auto h = [&](int k) { return k % 2 == 0 ? sample[2 * (f - k / 2) + c] : zero[2 * (f - 1 - k / 2) + c]; };
   double sum = (h(0) + h(64)) * kDecimatorSlots.v[0];
-  for (int k = 1; k < 32; ++k) sum = sum + (h(k) + h(64 - k)) * kDecimatorSlots.v[k];
+  for (int k = 1; k < 32; ++k)
+    sum = sum + (h(k) + h(64 - k)) * kDecimatorSlots.v[k];
   return sum + h(32) * kDecimatorSlots.v[32];
 }
 
-template <class V> ORVEL_INLINE void DecimateVector(const double* sample, const double* zero, double* out, int f) {
+template <class V>
+ORVEL_INLINE void DecimateVector(const double* sample, const double* zero, double* out, int f) {
   V sum = SparseSum<V, 16>(zero, 1, 32, kDecimatorTaps, sample, 16, kDecimatorCentre, f);
   const MaskOf<V> zeroSum = sum == 0.0;
   for (int lane = 0; lane < kLanes<V>; ++lane) {
-    if (zeroSum[lane]) sum[lane] = FullDecimatorSum(sample, zero, f + lane / 2, lane % 2);
+    if (zeroSum[lane])
+      sum[lane] = FullDecimatorSum(sample, zero, f + lane / 2, lane % 2);
   }
   Store(out + 2 * f, sum + sum);
 }
@@ -177,8 +202,10 @@ template <class V> ORVEL_INLINE void DecimateVector(const double* sample, const 
 // Decimator outputs of frames [first, end).
 void Decimate(const double* sample, const double* zero, double* out, int first, int end) {
   int f = first;
-  for (; f + kLanes<VW> / 2 <= end; f += kLanes<VW> / 2) DecimateVector<VW>(sample, zero, out, f);
-  for (; f < end; ++f) DecimateVector<V2>(sample, zero, out, f);
+  for (; f + kLanes<VW> / 2 <= end; f += kLanes<VW> / 2)
+    DecimateVector<VW>(sample, zero, out, f);
+  for (; f < end; ++f)
+    DecimateVector<V2>(sample, zero, out, f);
 }
 
 // ---- Sections.
@@ -190,9 +217,7 @@ template <class V> struct Svf {
   ORVEL_INLINE V Coefficient(int k) const { return Load<V>(c + k * kLanes<V>); }
 };
 
-template <class V> struct Nodes {
-  V band, low, diff;
-};
+template <class V> struct Nodes { V band, low, diff; };
 
 template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x, Nodes<V>& n) {
   n.diff = x - s.ic2;
@@ -240,12 +265,14 @@ Svf<V> Gather(const Section* sections, const int (&index)[N], double (&lanes)[6]
     last.low[i] = x.lowValue;
     last.diff[i] = x.diffValue;
   }
-  for (int k = 0; k < 6; ++k) Store(&lanes[0][0] + k * kLanes<V>, c[k]);
+  for (int k = 0; k < 6; ++k)
+    Store(&lanes[0][0] + k * kLanes<V>, c[k]);
   s.c = &lanes[0][0];
   return s;
 }
 
-template <class V, int N> void Scatter(const Svf<V>& s, const Nodes<V>& last, const int (&index)[N], Section* sections) {
+template <class V, int N>
+void Scatter(const Svf<V>& s, const Nodes<V>& last, const int (&index)[N], Section* sections) {
   for (int i = 0; i < N; ++i) {
     Section& x = sections[index[i]];
     x.ic1eq = s.ic1[i];
@@ -298,8 +325,9 @@ struct SectionRun {
   MaskOf<V2> bounded = Splat<V2>(0.0) == 0.0;
 
   explicit SectionRun(SectionsJob& j)
-      : job(j), left(j.input[0]), right(j.input[1]), sampleValues(j.decimatorSample), zeroValues(j.decimatorZero),
-        shaped(j.shaped), len(j.frames), offset(j.denormalOffset), boostFactor(j.boostFactor) {
+      : job(j), left(j.input[0]), right(j.input[1]), sampleValues(j.decimatorSample),
+        zeroValues(j.decimatorZero), shaped(j.shaped), len(j.frames), offset(j.denormalOffset),
+        boostFactor(j.boostFactor) {
     frame = Gather<V8>(j.sections, kFrameLanes, j.coefficientLanes[0], frameLast);
     doubled = Gather<V4>(j.sections, kDoubleRateLanes, j.coefficientLanes[1], doubledLast);
     ReadGains(true);
@@ -338,13 +366,16 @@ struct SectionRun {
       x = V2{offset + left[i], offset + right[i]};
     }
     V2 decimated{};
-    if (shelfActive) decimated = Load<V2>(shaped + 2 * shelfFrame);
+    if (shelfActive)
+      decimated = Load<V2>(shaped + 2 * shelfFrame);
     const V8 frameIn = Cat(Cat(x, x), Cat(decimated, Pair<4>(frameOut[kTrail - 1])));
-    const MaskOf<V8> frameActive = {-front, -front, -front, -front, -shelfActive, -shelfActive, -highPassActive, -highPassActive};
+    const MaskOf<V8> frameActive = {-front,       -front,       -front,          -front,
+                                    -shelfActive, -shelfActive, -highPassActive, -highPassActive};
     const V8 out = StepAll<Steady>(frame, frameIn, frameLast, frameActive);
     frameOut[1] = frameOut[0];
     frameOut[0] = out;
-    if (highPassActive) Store(shaped + 2 * highPassFrame, Pair<6>(out));
+    if (highPassActive)
+      Store(shaped + 2 * highPassFrame, Pair<6>(out));
 
     if (front || trailing) {
       V2 y{};
@@ -374,20 +405,27 @@ struct SectionRun {
 
   void Run() {
     int i = 0;
-    for (; i < kLag + kTrail; ++i) Iterate<false>(i);
-    for (; i < len - 1; ++i) Iterate<true>(i);
-    for (; i < len + kLag + kTrail; ++i) Iterate<false>(i);
+    for (; i < kLag + kTrail; ++i)
+      Iterate<false>(i);
+    for (; i < len - 1; ++i)
+      Iterate<true>(i);
+    for (; i < len + kLag + kTrail; ++i)
+      Iterate<false>(i);
     Scatter(frame, frameLast, kFrameLanes, job.sections);
     Scatter(doubled, doubledLast, kDoubleRateLanes, job.sections);
     job.bounded = AllSet(bounded) && StatesFinite(frame) && StatesFinite(doubled);
   }
 };
 
-void RunSections(SectionsJob& job) { SectionRun(job).Run(); }
+void RunSections(SectionsJob& job) {
+  SectionRun(job).Run();
+}
 
 // ---- The clipper.
 
-template <class V> ORVEL_INLINE V Clip(V z) { return z > 0.0 ? z : z / (Abs(z) * 0.01 + 1.0); }
+template <class V> ORVEL_INLINE V Clip(V z) {
+  return z > 0.0 ? z : z / (Abs(z) * 0.01 + 1.0);
+}
 
 // Vectors summed side by side, and the frames they hold.
 constexpr int kChains = 4;
@@ -412,7 +450,7 @@ struct ClipRun {
   // `pushed` on: their values into the up-sampler, through it and the clipper into the down-sampler.
   template <class V, int G> ORVEL_INLINE void Upsample(int frame, int pushed, bool warm) {
     constexpr int kStep = kLanes<V>;
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
       const V sampleValue = Load<V>(job.shaped + 2 * frame + g * kStep) + -kFirOffset;
       Store(job.upSample + 2 * pushed + g * kStep, sampleValue);
@@ -421,16 +459,17 @@ struct ClipRun {
     }
     V sampleCall[G];
     if (warm) {
-      #pragma GCC unroll 8
+#pragma GCC unroll 8
       for (int g = 0; g < G; ++g) {
-        sampleCall[g] = kWarmZeroCallSum + Load<V>(job.upSample + 2 * (pushed - 32) + g * kStep) * kFir129Centre;
+        sampleCall[g] =
+            kWarmZeroCallSum + Load<V>(job.upSample + 2 * (pushed - 32) + g * kStep) * kFir129Centre;
       }
     } else {
       SparseSums<V, G>(sampleCall, job.upZero, 1, 64, kFir129Taps, job.upSample, 32, kFir129Centre, pushed);
     }
     V zeroCall[G];
     SparseSums<V, G>(zeroCall, job.upSample, 0, 63, kFir129Taps, job.upZero, 32, kFir129Centre, pushed);
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
       const V downSampleValue = Clip(2.0 * (sampleCall[g] - -kFirOffset)) + -kFirOffset;
       const V downZeroValue = Clip(2.0 * (zeroCall[g] - kFirOffset)) + kFirOffset;
@@ -443,8 +482,9 @@ struct ClipRun {
   template <class V, int G> ORVEL_INLINE void Downsample(int frame, int pushed) {
     V result[G];
     SparseSums<V, G>(result, job.downZero, 1, 64, kFir129Taps, job.downSample, 32, kFir129Centre, pushed);
-    #pragma GCC unroll 8
-    for (int g = 0; g < G; ++g) Store(job.clipped + 2 * frame + g * kLanes<V>, result[g] - -kFirOffset);
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g)
+      Store(job.clipped + 2 * frame + g * kLanes<V>, result[g] - -kFirOffset);
   }
 
   template <class V> ORVEL_INLINE void DirectClip(int frame) {
@@ -472,8 +512,10 @@ struct ClipRun {
     } while (frame < job.frames && LoadRelaxed(job.oversampling) > 0);
     int f = start;
     int p = pushedAtStart;
-    for (; f + kWideFrames <= frame; f += kWideFrames, p += kWideFrames) Downsample<VW, kChains>(f, p);
-    for (; f < frame; ++f, ++p) Downsample<V2, 1>(f, p);
+    for (; f + kWideFrames <= frame; f += kWideFrames, p += kWideFrames)
+      Downsample<VW, kChains>(f, p);
+    for (; f < frame; ++f, ++p)
+      Downsample<V2, 1>(f, p);
     job.oversampledFrames = pushed;
     return frame;
   }
@@ -501,7 +543,9 @@ struct ClipRun {
   }
 };
 
-void RunClip(ClipJob& job) { ClipRun(job).Run(); }
+void RunClip(ClipJob& job) {
+  ClipRun(job).Run();
+}
 
 void RunOutput(const OutputJob& job) {
   for (int n = 0; n < job.frames; ++n) {

@@ -10,7 +10,9 @@ constexpr int kStreamFrames = kHistory + 4 * VectorPath::kChunkFrames;
 
 } // namespace
 
-VectorPath::Streams::Streams() : mSample(2 * kStreamFrames), mZero(2 * kStreamFrames) { Clear(); }
+VectorPath::Streams::Streams() : mSample(2 * kStreamFrames), mZero(2 * kStreamFrames) {
+  Clear();
+}
 
 void VectorPath::Streams::Clear() {
   std::fill(mSample.begin(), mSample.end(), 0.0);
@@ -19,7 +21,8 @@ void VectorPath::Streams::Clear() {
 }
 
 void VectorPath::Streams::MakeRoom(int frames) {
-  if (mPosition + frames <= kStreamFrames) return;
+  if (mPosition + frames <= kStreamFrames)
+    return;
   for (std::vector<double>* stream : {&mSample, &mZero}) {
     const auto from = stream->begin() + 2 * (mPosition - kHistory);
     std::copy(from, from + 2 * kHistory, stream->begin());
@@ -66,7 +69,8 @@ void VectorPath::Import(const std::array<HalfBandDecimator65, 2>& decimators,
   }
 }
 
-void VectorPath::Export(std::array<HalfBandDecimator65, 2>& decimators, std::array<HalfBandFir129, 2>& upsamplers,
+void VectorPath::Export(std::array<HalfBandDecimator65, 2>& decimators,
+                        std::array<HalfBandFir129, 2>& upsamplers,
                         std::array<HalfBandFir129, 2>& downsamplers) const {
   for (int c = 0; c < 2; ++c) {
     const auto i = static_cast<std::size_t>(c);
@@ -95,13 +99,15 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
     front.lowAtten = live.lowAtten;
     for (std::size_t i = 0; i < sections.size(); ++i) {
       const SvfSection& s = sections[i];
-      front.sections[i] = {s.a1, s.a2, s.a3, s.m0, s.m1, s.m2, s.ic1eq, s.ic2eq, s.bandValue, s.lowValue, s.diffValue};
+      front.sections[i] = {s.a1,    s.a2,    s.a3,        s.m0,       s.m1,       s.m2,
+                           s.ic1eq, s.ic2eq, s.bandValue, s.lowValue, s.diffValue};
     }
     front.decimatorSample = mDecimator.Sample();
     front.decimatorZero = mDecimator.Zero();
     front.shaped = mShaped.data();
     kernels.sections(front);
-    if (!front.bounded) return start;
+    if (!front.bounded)
+      return start;
 
     vector_kernels::ClipJob clip{};
     clip.shaped = mShaped.data();
@@ -113,7 +119,8 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
     clip.downZero = mDownsampler.Zero();
     clip.clipped = mClipped.data();
     kernels.clip(clip);
-    if (!clip.bounded) return start;
+    if (!clip.bounded)
+      return start;
 
     // Nothing is kept from a chunk until it is known to be good, and nothing is written out before.
     for (std::size_t i = 0; i < sections.size(); ++i) {

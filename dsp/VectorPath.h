@@ -29,7 +29,8 @@ public:
 
   // Clears the half-band histories.
   void Reset();
-  void Import(const std::array<HalfBandDecimator65, 2>& decimators, const std::array<HalfBandFir129, 2>& upsamplers,
+  void Import(const std::array<HalfBandDecimator65, 2>& decimators,
+              const std::array<HalfBandFir129, 2>& upsamplers,
               const std::array<HalfBandFir129, 2>& downsamplers);
   void Export(std::array<HalfBandDecimator65, 2>& decimators, std::array<HalfBandFir129, 2>& upsamplers,
               std::array<HalfBandFir129, 2>& downsamplers) const;
@@ -64,7 +65,8 @@ private:
     int mPosition = 0;
   };
 
-  template <std::size_t Taps> static void ImportHistory(const std::array<double, Taps>& newestFirst, int c, Streams& s);
+  template <std::size_t Taps>
+  static void ImportHistory(const std::array<double, Taps>& newestFirst, int c, Streams& s);
   template <std::size_t Taps> static std::array<double, Taps> ExportHistory(const Streams& s, int c);
 
   Streams mDecimator;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cfenv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,17 +40,21 @@ constexpr std::size_t kFrames = 6000;
 std::vector<SignalKernel> VectorKernels() {
   std::vector<SignalKernel> kernels;
   for (SignalKernel k : {SignalKernel::kSse2, SignalKernel::kAvx2, SignalKernel::kAvx512}) {
-    if (KernelAvailable(k)) kernels.push_back(k);
+    if (KernelAvailable(k))
+      kernels.push_back(k);
   }
   return kernels;
 }
 
-bool SameBits(const void* a, const void* b, std::size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
+bool SameBits(const void* a, const void* b, std::size_t bytes) {
+  return std::memcmp(a, b, bytes) == 0;
+}
 
 // Index of the first frame whose bits differ in either channel, or the length when none does.
 std::size_t FirstDifference(const Stereo& a, const Stereo& b) {
   for (std::size_t n = 0; n < a.Frames(); ++n) {
-    if (!SameBits(&a.left[n], &b.left[n], sizeof(double)) || !SameBits(&a.right[n], &b.right[n], sizeof(double)))
+    if (!SameBits(&a.left[n], &b.left[n], sizeof(double)) ||
+        !SameBits(&a.right[n], &b.right[n], sizeof(double)))
       return n;
   }
   return a.Frames();
@@ -58,12 +62,14 @@ std::size_t FirstDifference(const Stereo& a, const Stereo& b) {
 
 void ExpectSameRecords(const SignalPath& actual, const SignalPath& expected) {
   for (std::size_t i = 0; i < kSectionCount; ++i) {
-    EXPECT_TRUE(SameBits(&actual.Sections()[i], &expected.Sections()[i], sizeof(SvfSection))) << "section " << i;
+    EXPECT_TRUE(SameBits(&actual.Sections()[i], &expected.Sections()[i], sizeof(SvfSection)))
+        << "section " << i;
   }
   for (std::size_t c = 0; c < 2; ++c) {
     EXPECT_EQ(actual.Decimators()[c].History(), expected.Decimators()[c].History()) << "decimator " << c;
     EXPECT_EQ(actual.Upsamplers()[c].History(), expected.Upsamplers()[c].History()) << "up-sampler " << c;
-    EXPECT_EQ(actual.Downsamplers()[c].History(), expected.Downsamplers()[c].History()) << "down-sampler " << c;
+    EXPECT_EQ(actual.Downsamplers()[c].History(), expected.Downsamplers()[c].History())
+        << "down-sampler " << c;
     EXPECT_EQ(actual.Upsamplers()[c].Offset(), expected.Upsamplers()[c].Offset());
   }
 }
@@ -136,8 +142,10 @@ void RandomChange(SignalPath& a, SignalPath& b, Prng& prng) {
   const int tops[kParamCount] = {10, 10, 10, 10, 10, 24, 3, 6, 2, 1, 1};
   const int index = prng.Between(0, kParamCount - 1);
   double value = prng.Between(0, tops[index]);
-  if (index == kOutput) value -= 12.0;
-  if (index <= kHighBandwidth && prng.Between(0, 1) == 1) value = 10.0 * (0.5 * prng.Bipolar() + 0.5);
+  if (index == kOutput)
+    value -= 12.0;
+  if (index <= kHighBandwidth && prng.Between(0, 1) == 1)
+    value = 10.0 * (0.5 * prng.Bipolar() + 0.5);
   ApplyParameterValue(a, index, value);
   ApplyParameterValue(b, index, value);
 }
@@ -162,15 +170,18 @@ TEST_P(VectorKernelMatchesScalar, OutputsAndRecords) {
     const std::size_t wanted = c.blockFrames > 0 ? static_cast<std::size_t>(c.blockFrames)
                                                  : static_cast<std::size_t>(prng.Between(1, 700));
     const std::size_t frames = std::min(wanted, kFrames - start);
-    if (block % 3 == 2) RandomChange(vector, scalar, prng);
+    if (block % 3 == 2)
+      RandomChange(vector, scalar, prng);
     if (block % 11 == 10) {
       vector.ResetStream();
       scalar.ResetStream();
     }
     const bool inPlace = block % 2 == 1;
     if (inPlace) {
-      std::copy_n(in.left.begin() + static_cast<std::ptrdiff_t>(start), frames, vectorOut.left.begin() + static_cast<std::ptrdiff_t>(start));
-      std::copy_n(in.right.begin() + static_cast<std::ptrdiff_t>(start), frames, vectorOut.right.begin() + static_cast<std::ptrdiff_t>(start));
+      std::copy_n(in.left.begin() + static_cast<std::ptrdiff_t>(start), frames,
+                  vectorOut.left.begin() + static_cast<std::ptrdiff_t>(start));
+      std::copy_n(in.right.begin() + static_cast<std::ptrdiff_t>(start), frames,
+                  vectorOut.right.begin() + static_cast<std::ptrdiff_t>(start));
     }
     const double* vectorIn[2] = {inPlace ? vectorOut.left.data() + start : in.left.data() + start,
                                  inPlace ? vectorOut.right.data() + start : in.right.data() + start};
@@ -188,16 +199,20 @@ TEST_P(VectorKernelMatchesScalar, OutputsAndRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, VectorKernelMatchesScalar,
-                         testing::Combine(testing::ValuesIn(VectorKernels()), testing::ValuesIn(Cases())), CaseName);
+                         testing::Combine(testing::ValuesIn(VectorKernels()), testing::ValuesIn(Cases())),
+                         CaseName);
 
 class VectorKernelFallback : public testing::TestWithParam<SignalKernel> {};
 
-std::string KernelParamName(const testing::TestParamInfo<SignalKernel>& info) { return KernelName(info.param); }
+std::string KernelParamName(const testing::TestParamInfo<SignalKernel>& info) {
+  return KernelName(info.param);
+}
 
 // A block with a value that is not finite falls back to the scalar path from its chunk on, which
 // mends the records at the block's end as before; the next blocks run in the kernel again.
 TEST_P(VectorKernelFallback, NonFiniteInputMatchesScalarAndRecovers) {
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
     for (double oversampling : {0.0, 1.0}) {
       SignalPath vector;
       SignalPath scalar;
@@ -210,7 +225,8 @@ TEST_P(VectorKernelFallback, NonFiniteInputMatchesScalarAndRecovers) {
       in.left[900] = bad;
       const Stereo vectorOut = dsp_test::RunChain(vector, in, 48000.0, {600});
       const Stereo scalarOut = dsp_test::RunChain(scalar, in, 48000.0, {600});
-      EXPECT_EQ(FirstDifference(vectorOut, scalarOut), in.Frames()) << bad << " oversampling " << oversampling;
+      EXPECT_EQ(FirstDifference(vectorOut, scalarOut), in.Frames())
+          << bad << " oversampling " << oversampling;
       EXPECT_TRUE(std::isfinite(vectorOut.left.back()));
       ExpectSameRecords(vector, scalar);
     }
@@ -239,7 +255,8 @@ TEST_P(VectorKernelFallback, NonDefaultFloatingPointModeRunsTheScalarPath) {
       dsp_test::ApplyAll(*p, {6.0, 3.5, 7.0, 4.0, 3.0, 2.5, 1.0, 2.0, 1.0, 1.0, 1.0});
     }
     Stereo in = dsp_test::Noise(1200, 22, 0.5);
-    for (std::size_t n = 100; n < 400; ++n) in.left[n] = 1e-310;
+    for (std::size_t n = 100; n < 400; ++n)
+      in.left[n] = 1e-310;
     const Stereo first{{in.left.begin(), in.left.begin() + 600}, {in.right.begin(), in.right.begin() + 600}};
     const Stereo second{{in.left.begin() + 600, in.left.end()}, {in.right.begin() + 600, in.right.end()}};
     _mm_setcsr(mode.csr);
@@ -318,7 +335,8 @@ TEST_P(VectorKernelFallback, ChangeDuringABlockTakesEffectFromOneFrameOn) {
       const std::size_t differs = FirstDifference(out, reference(kBlock));
       bool explained = differs == static_cast<std::size_t>(kBlock);
       // A change shows at its own frame or, through the filters' delays, a little later.
-      for (int at = static_cast<int>(differs); !explained && at >= 0 && at + 40 >= static_cast<int>(differs); --at) {
+      for (int at = static_cast<int>(differs); !explained && at >= 0 && at + 40 >= static_cast<int>(differs);
+           --at) {
         explained = FirstDifference(out, reference(at)) == static_cast<std::size_t>(kBlock);
       }
       EXPECT_TRUE(explained) << "first frame unlike the unchanged path: " << differs;
