@@ -36,7 +36,8 @@ std::string ScaledResourceName(const std::string& fileName, int scale) {
 
 std::optional<FoundBitmap> SearchBitmap(void* module, const std::string& fileName, int resolvedTargetScale) {
   for (const int scale : BitmapScaleSearchOrder(resolvedTargetScale)) {
-    if (std::optional<ResourceLocation> location = LocateResource(module, ScaledResourceName(fileName, scale)))
+    if (std::optional<ResourceLocation> location =
+            LocateResource(module, ScaledResourceName(fileName, scale)))
       return FoundBitmap{*location, scale};
   }
   return std::nullopt;

@@ -8,7 +8,8 @@
 
 namespace iplug::igraphics {
 
-std::shared_ptr<const APIBitmap> APIBitmap::DecodePng(const unsigned char* data, std::size_t size, int scale) {
+std::shared_ptr<const APIBitmap> APIBitmap::DecodePng(const unsigned char* data, std::size_t size,
+                                                      int scale) {
   if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX) || scale < 1)
     return nullptr;
   const int length = static_cast<int>(size);
@@ -46,9 +47,12 @@ std::shared_ptr<const APIBitmap> APIBitmap::DecodePng(const unsigned char* data,
 APIBitmap::APIBitmap(cairo_surface_t* surface, int pixelWidth, int pixelHeight, int scale)
     : mSurface(surface), mPixelWidth(pixelWidth), mPixelHeight(pixelHeight), mScale(scale) {}
 
-APIBitmap::~APIBitmap() { cairo_surface_destroy(mSurface); }
+APIBitmap::~APIBitmap() {
+  cairo_surface_destroy(mSurface);
+}
 
-IBitmap::IBitmap(std::shared_ptr<const APIBitmap> image, int nFrames, bool framesAreHorizontal, std::string fileName)
+IBitmap::IBitmap(std::shared_ptr<const APIBitmap> image, int nFrames, bool framesAreHorizontal,
+                 std::string fileName)
     : mImage(std::move(image)), mN(nFrames < 1 ? 1 : nFrames), mFramesAreHorizontal(framesAreHorizontal),
       mFileName(std::move(fileName)) {
   if (mImage) {

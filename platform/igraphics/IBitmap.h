@@ -39,7 +39,8 @@ class IBitmap {
 public:
   IBitmap() = default;
   // A frame count below 1 counts as 1.
-  IBitmap(std::shared_ptr<const APIBitmap> image, int nFrames, bool framesAreHorizontal, std::string fileName);
+  IBitmap(std::shared_ptr<const APIBitmap> image, int nFrames, bool framesAreHorizontal,
+          std::string fileName);
 
   bool IsValid() const { return mImage != nullptr; }
   const APIBitmap* GetAPIBitmap() const { return mImage.get(); }

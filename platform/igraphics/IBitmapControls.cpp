@@ -14,7 +14,8 @@ int FrameForValue(double normalizedValue, int nFrames) {
 }
 
 IRECT IBitmapBase::FrameRECT(float x, float y, const IBitmap& bitmap) {
-  return IRECT::MakeXYWH(x, y, static_cast<float>(bitmap.FrameWidth()), static_cast<float>(bitmap.FrameHeight()));
+  return IRECT::MakeXYWH(x, y, static_cast<float>(bitmap.FrameWidth()),
+                         static_cast<float>(bitmap.FrameHeight()));
 }
 
 void IBitmapBase::DrawFrame(IGraphics& g, const IRECT& bounds, double normalizedValue) const {
@@ -26,17 +27,23 @@ void IBitmapBase::DrawFrame(IGraphics& g, const IRECT& bounds, double normalized
 IBitmapControl::IBitmapControl(float x, float y, const IBitmap& bitmap, int paramIdx)
     : IControl(FrameRECT(x, y, bitmap), paramIdx), IBitmapBase(bitmap) {}
 
-void IBitmapControl::Draw(IGraphics& g) { DrawFrame(g, mRECT, GetValue()); }
+void IBitmapControl::Draw(IGraphics& g) {
+  DrawFrame(g, mRECT, GetValue());
+}
 
 IBKnobControl::IBKnobControl(float x, float y, const IBitmap& bitmap, int paramIdx, EDirection direction,
                              double gearing)
     : IKnobControlBase(FrameRECT(x, y, bitmap), paramIdx, direction, gearing), IBitmapBase(bitmap) {}
 
-void IBKnobControl::Draw(IGraphics& g) { DrawFrame(g, mRECT, GetValue()); }
+void IBKnobControl::Draw(IGraphics& g) {
+  DrawFrame(g, mRECT, GetValue());
+}
 
 IBSwitchControl::IBSwitchControl(float x, float y, const IBitmap& bitmap, int paramIdx)
     : ISwitchControlBase(FrameRECT(x, y, bitmap), paramIdx, bitmap.N()), IBitmapBase(bitmap) {}
 
-void IBSwitchControl::Draw(IGraphics& g) { DrawFrame(g, mRECT, GetValue()); }
+void IBSwitchControl::Draw(IGraphics& g) {
+  DrawFrame(g, mRECT, GetValue());
+}
 
 } // namespace iplug::igraphics

@@ -35,8 +35,8 @@ public:
 
 class IBKnobControl : public IKnobControlBase, public IBitmapBase {
 public:
-  IBKnobControl(float x, float y, const IBitmap& bitmap, int paramIdx, EDirection direction = EDirection::Vertical,
-                double gearing = 4.0);
+  IBKnobControl(float x, float y, const IBitmap& bitmap, int paramIdx,
+                EDirection direction = EDirection::Vertical, double gearing = 4.0);
   void Draw(IGraphics& g) override;
 };
 

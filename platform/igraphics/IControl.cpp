@@ -8,9 +8,13 @@ namespace iplug::igraphics {
 IControl::IControl(const IRECT& bounds, int paramIdx, IActionFunction actionFunc)
     : mRECT(bounds), mParamIdx(paramIdx < 0 ? kNoParameter : paramIdx), mActionFunc(std::move(actionFunc)) {}
 
-void IControl::OnMouseOver(float, float, const IMouseMod&) { mMouseIsOver = true; }
+void IControl::OnMouseOver(float, float, const IMouseMod&) {
+  mMouseIsOver = true;
+}
 
-void IControl::OnMouseOut() { mMouseIsOver = false; }
+void IControl::OnMouseOut() {
+  mMouseIsOver = false;
+}
 
 const IParam* IControl::GetParam() const {
   if (!mGraphics || mParamIdx == kNoParameter)
@@ -29,7 +33,9 @@ void IControl::SetValue(double normalizedValue) {
   }
 }
 
-void IControl::SetValueFromDelegate(double normalizedValue) { SetValue(normalizedValue); }
+void IControl::SetValueFromDelegate(double normalizedValue) {
+  SetValue(normalizedValue);
+}
 
 void IControl::SetValueFromUserInput(double normalizedValue) {
   SetValue(normalizedValue);

@@ -11,7 +11,11 @@ std::vector<int> DecodeUtf8(const std::string& utf8) {
   const std::size_t n = utf8.size();
   for (std::size_t i = 0; i < n;) {
     const unsigned char lead = s[i];
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
     bool wellFormed = length > 0 && i + static_cast<std::size_t>(length) <= n;
     for (int k = 1; wellFormed && k < length; ++k)
       wellFormed = (s[i + static_cast<std::size_t>(k)] & 0xC0) == 0x80;
@@ -101,7 +105,8 @@ TextMask IFont::Rasterise(const std::string& utf8, float pixelSize) const {
     const int h = y1 - y0;
     if (w > 0 && h > 0) {
       glyph.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-      stbtt_MakeCodepointBitmapSubpixel(&mInfo, glyph.data(), w, h, w, scale, scale, shiftX, 0.f, codepoints[i]);
+      stbtt_MakeCodepointBitmapSubpixel(&mInfo, glyph.data(), w, h, w, scale, scale, shiftX, 0.f,
+                                        codepoints[i]);
       const int left = static_cast<int>(std::floor(penX)) + x0;
       const int top = mask.ascent + y0;
       // Neighbouring glyphs may overlap: keep the stronger coverage.
@@ -116,8 +121,9 @@ TextMask IFont::Rasterise(const std::string& utf8, float pixelSize) const {
           unsigned char& target =
               mask.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
                             static_cast<std::size_t>(column)];
-          target = std::max(target, glyph[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                          static_cast<std::size_t>(x)]);
+          target = std::max(
+              target,
+              glyph[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]);
         }
       }
     }

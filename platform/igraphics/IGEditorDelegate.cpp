@@ -9,7 +9,9 @@ namespace iplug::igraphics {
 
 IGEditorDelegate::IGEditorDelegate(int nParams) : IEditorDelegate(nParams) {}
 
-IGEditorDelegate::~IGEditorDelegate() { CloseWindow(); }
+IGEditorDelegate::~IGEditorDelegate() {
+  CloseWindow();
+}
 
 void IGEditorDelegate::SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight) {
   mMinWidth = std::min(minWidth, maxWidth);
@@ -23,7 +25,9 @@ EditorGeometry IGEditorDelegate::GetEditorGeometry() const {
   return mGraphics ? mGraphics->GetGeometry() : GetRememberedGeometry();
 }
 
-IGraphics* IGEditorDelegate::CreateGraphics() { return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr; }
+IGraphics* IGEditorDelegate::CreateGraphics() {
+  return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr;
+}
 
 void IGEditorDelegate::LayoutUI(IGraphics* graphics) {
   if (mLayoutFunc && graphics)

@@ -30,7 +30,10 @@ public:
   // Closes an open editor.
   ~IGEditorDelegate() override;
 
-  void SetEditorSize(int width, int height) { mEditorWidth = width; mEditorHeight = height; }
+  void SetEditorSize(int width, int height) {
+    mEditorWidth = width;
+    mEditorHeight = height;
+  }
   // Each pair is stored smaller first.
   void SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight);
   int GetEditorWidth() const { return mEditorWidth; }

@@ -32,9 +32,13 @@ ResourceCache<IFont>& FontCache() {
   return cache;
 }
 
-float ValidScale(float scale) { return std::isfinite(scale) && scale > 0.f ? scale : 1.f; }
+float ValidScale(float scale) {
+  return std::isfinite(scale) && scale > 0.f ? scale : 1.f;
+}
 
-int WholeScreenScale(int dpi) { return std::max(1, dpi / kBaseDpi); }
+int WholeScreenScale(int dpi) {
+  return std::max(1, dpi / kBaseDpi);
+}
 
 // A pair of zero limits leaves the side free.
 int Limited(int value, int lower, int upper) {
@@ -48,9 +52,11 @@ int Limited(int value, int lower, int upper) {
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
     : mDelegate(dlg), mModule(ThisModuleHandle()), mWidth(std::max(1, w)), mHeight(std::max(1, h)),
       mFPS(fps >= 1 ? fps : kDefaultFPS), mDrawScale(ValidScale(scale)), mMinScale(0.5f * mDrawScale),
-      mMaxScale(2.f * mDrawScale) {}
+      mMaxScale(2.f * mDrawScale), mLastToldPixelWidth(WindowWidth()), mLastToldPixelHeight(WindowHeight()) {}
 
-IGraphics::~IGraphics() { CloseWindow(); }
+IGraphics::~IGraphics() {
+  CloseWindow();
+}
 
 int IGraphics::WindowWidth() const {
   return static_cast<int>(static_cast<float>(mWidth) * mDrawScale) * mScreenScale;
@@ -193,7 +199,9 @@ IControl* IGraphics::AttachControl(IControl* control, int tag, const char* group
   return control;
 }
 
-bool IGraphics::PlatformSupportsMultiTouch() const { return mWindow && mWindow->TouchDeviceReady(); }
+bool IGraphics::PlatformSupportsMultiTouch() const {
+  return mWindow && mWindow->TouchDeviceReady();
+}
 
 bool IGraphics::LoadFont(const char* fontID, const char* fileName) {
   const std::string name = fileName ? fileName : "";
@@ -209,7 +217,8 @@ bool IGraphics::LoadFont(const char* fontID, const char* fileName) {
     return false;
   }
   const std::string id = fontID ? fontID : "";
-  auto named = std::find_if(mFonts.begin(), mFonts.end(), [&id](const auto& entry) { return entry.first == id; });
+  auto named =
+      std::find_if(mFonts.begin(), mFonts.end(), [&id](const auto& entry) { return entry.first == id; });
   if (named != mFonts.end())
     named->second = std::move(font);
   else
@@ -240,8 +249,7 @@ IControl* IGraphics::GetControl(int idx) const {
   return idx >= 0 && idx < NControls() ? mControls[static_cast<std::size_t>(idx)].get() : nullptr;
 }
 
-template <typename F>
-void IGraphics::ForAllControls(F&& visit) const {
+template <typename F> void IGraphics::ForAllControls(F&& visit) const {
   for (const std::unique_ptr<IControl>& control : mControls)
     visit(*control);
   if (mCornerResizer)
@@ -351,10 +359,12 @@ IRECT IGraphics::MeasureText(const IText& text, const std::string& str) const {
   const IFont* font = FindFont(text.mFont);
   if (!font)
     return IRECT();
-  return IRECT(0.f, 0.f, font->MeasureWidth(str, text.mSize), font->Ascent(text.mSize) + font->Descent(text.mSize));
+  return IRECT(0.f, 0.f, font->MeasureWidth(str, text.mSize),
+               font->Ascent(text.mSize) + font->Descent(text.mSize));
 }
 
-void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3) {
+void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3,
+                             float y3) {
   const float x[3] = {x1, x2, x3};
   const float y[3] = {y1, y2, y3};
   FillConvexPolygon(color, x, y, 3);

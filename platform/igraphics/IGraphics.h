@@ -89,8 +89,9 @@ public:
   // Only the first resizer of an opening is kept. Running the layout again after each resize is
   // not offered: layoutOnResize true is traced and treated as false.
   void AttachCornerResizer(EUIResizerMode mode = EUIResizerMode::Scale, bool layoutOnResize = false,
-                           const IColor& color = IColor(10, 0, 0, 0), const IColor& mouseOverColor = COLOR_BLACK,
-                           const IColor& dragColor = COLOR_BLACK, float size = 20.f);
+                           const IColor& color = IColor(10, 0, 0, 0),
+                           const IColor& mouseOverColor = COLOR_BLACK, const IColor& dragColor = COLOR_BLACK,
+                           float size = 20.f);
   // A one-frame bitmap at the screen's scale, as the first control, from the top left corner.
   void AttachBackground(const char* fileName);
   // The value bubble: white, with a black outline 2 points wide and corners of radius 5. A later
@@ -113,7 +114,8 @@ public:
   // tried in the order target, 3, 2, 1 (each once); at each, the scaled name is looked up among the
   // module's resources of the extension's type, then as a file. Images are cached by file name and
   // scale. Nothing found or undecodable: an empty bitmap and a trace line.
-  IBitmap LoadBitmap(const char* fileName, int nStates = 1, bool framesAreHorizontal = false, int targetScale = 0);
+  IBitmap LoadBitmap(const char* fileName, int nStates = 1, bool framesAreHorizontal = false,
+                     int targetScale = 0);
 
   // The controls. The list holds the background (when attached) and the attached controls in
   // order; the corner resizer, the bubble and the text entry are held apart. Drawing follows the
@@ -134,7 +136,8 @@ public:
   void ShowBubbleControl(IControl& caller, float x, float y, const std::string& text);
   void HideBubbleControl();
   // Opens a text field over `bounds`, replacing one that is open (which is cancelled).
-  void CreateTextEntry(IControl& caller, const IText& text, const IRECT& bounds, const std::string& initialText);
+  void CreateTextEntry(IControl& caller, const IText& text, const IRECT& bounds,
+                       const std::string& initialText);
   // Sets the pointer's shape; returns the previous one.
   ECursor SetMouseCursor(ECursor cursor);
   ECursor GetMouseCursor() const { return mCursor; }
@@ -151,7 +154,8 @@ public:
   virtual void DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int frame) = 0;
   virtual void FillRect(const IColor& color, const IRECT& bounds) = 0;
   virtual void FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius) = 0;
-  virtual void DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, float thickness) = 0;
+  virtual void DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius,
+                             float thickness) = 0;
   virtual void FillConvexPolygon(const IColor& color, const float* x, const float* y, int n) = 0;
   virtual void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, float thickness) = 0;
   // Text within bounds, by the style's alignments, rotated by its angle about the bounds' centre.
@@ -184,8 +188,7 @@ private:
   void RemoveAllControls();
   // The topmost control that takes the pointer at a point: the resizer, then the list from its end.
   IControl* HitTest(float x, float y) const;
-  template <typename F>
-  void ForAllControls(F&& visit) const;
+  template <typename F> void ForAllControls(F&& visit) const;
   // One open host gesture per parameter.
   void BeginGesture(int paramIdx);
   void EndGesture(int paramIdx);
@@ -206,8 +209,9 @@ private:
   int mScreenScale = 1;
   // Guards the three geometry fields' writes and other threads' reads.
   mutable std::mutex mGeometryLock;
-  int mLastToldPixelWidth = 0;
-  int mLastToldPixelHeight = 0;
+  // The host's view starts with the size of the editor as made.
+  int mLastToldPixelWidth;
+  int mLastToldPixelHeight;
 
   bool mOpen = false;
   std::unique_ptr<IPlatformWindow> mWindow;

@@ -10,7 +10,9 @@ namespace iplug::igraphics {
 
 namespace {
 
-double Channel(int32_t value) { return static_cast<double>(std::clamp(value, 0, 255)) / 255.0; }
+double Channel(int32_t value) {
+  return static_cast<double>(std::clamp(value, 0, 255)) / 255.0;
+}
 
 } // namespace
 
@@ -87,8 +89,10 @@ void IGraphicsCairo::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int fr
   if (!mContext || !image)
     return;
   const int index = std::clamp(frame, 1, bitmap.N()) - 1;
-  const double frameX = bitmap.GetFramesAreHorizontal() ? static_cast<double>(index) * bitmap.FrameWidth() : 0.0;
-  const double frameY = bitmap.GetFramesAreHorizontal() ? 0.0 : static_cast<double>(index) * bitmap.FrameHeight();
+  const double frameX =
+      bitmap.GetFramesAreHorizontal() ? static_cast<double>(index) * bitmap.FrameWidth() : 0.0;
+  const double frameY =
+      bitmap.GetFramesAreHorizontal() ? 0.0 : static_cast<double>(index) * bitmap.FrameHeight();
   cairo_save(mContext);
   cairo_rectangle(mContext, dest.L, dest.T, dest.W(), dest.H());
   cairo_clip(mContext);
@@ -128,7 +132,8 @@ void IGraphicsCairo::FillRoundRect(const IColor& color, const IRECT& bounds, flo
   cairo_fill(mContext);
 }
 
-void IGraphicsCairo::DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, float thickness) {
+void IGraphicsCairo::DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius,
+                                   float thickness) {
   if (!mContext || bounds.Empty() || !(thickness > 0.f))
     return;
   SetSourceColor(color);
@@ -184,7 +189,8 @@ void IGraphicsCairo::DrawText(const IText& text, const std::string& str, const I
     y = bounds.B - height;
 
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, mask.width);
-  std::vector<unsigned char> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(mask.height), 0);
+  std::vector<unsigned char> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(mask.height),
+                                  0);
   for (int row = 0; row < mask.height; ++row)
     std::copy_n(mask.coverage.begin() + static_cast<std::ptrdiff_t>(row) * mask.width, mask.width,
                 rows.begin() + static_cast<std::ptrdiff_t>(row) * stride);

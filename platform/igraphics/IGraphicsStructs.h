@@ -45,7 +45,9 @@ struct IRECT {
   constexpr bool Empty() const { return !(R > L && B > T); }
   // Left and top edges inside, right and bottom outside.
   constexpr bool Contains(float x, float y) const { return x >= L && x < R && y >= T && y < B; }
-  constexpr bool Intersects(const IRECT& o) const { return !Empty() && !o.Empty() && L < o.R && o.L < R && T < o.B && o.T < B; }
+  constexpr bool Intersects(const IRECT& o) const {
+    return !Empty() && !o.Empty() && L < o.R && o.L < R && T < o.B && o.T < B;
+  }
   // The smallest rectangle holding both; an empty rectangle adds nothing.
   constexpr IRECT Union(const IRECT& o) const {
     if (Empty())

@@ -70,7 +70,8 @@ void IKnobControlBase::OnMouseDblClick(float, float, const IMouseMod&) {
   const IParam* param = GetParam();
   if (!ui || !param)
     return;
-  const IRECT field = param->NDisplayTexts() > 0 ? mRECT : mRECT.GetCentredInside(kTextEntryWidth, kTextEntryHeight);
+  const IRECT field =
+      param->NDisplayTexts() > 0 ? mRECT : mRECT.GetCentredInside(kTextEntryWidth, kTextEntryHeight);
   ui->CreateTextEntry(*this, mText, field, param->GetDisplay());
 }
 

@@ -14,6 +14,8 @@ void ISwitchControlBase::OnMouseDown(float, float, const IMouseMod&) {
   SetValueFromUserInput(value);
 }
 
-void ISwitchControlBase::OnMouseDblClick(float x, float y, const IMouseMod& mod) { OnMouseDown(x, y, mod); }
+void ISwitchControlBase::OnMouseDblClick(float x, float y, const IMouseMod& mod) {
+  OnMouseDown(x, y, mod);
+}
 
 } // namespace iplug::igraphics

@@ -31,7 +31,8 @@ void DeleteChars(EditedText* s, int at, int n) {
 }
 
 float CharWidth(const EditedText* s, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < s->advances.size() ? s->advances[static_cast<std::size_t>(i)] : 0.f;
+  return i >= 0 && static_cast<std::size_t>(i) < s->advances.size() ? s->advances[static_cast<std::size_t>(i)]
+                                                                    : 0.f;
 }
 
 // Editing keys, above every character code; Shift is a separate bit.
@@ -131,9 +132,13 @@ ITextEntryControl::ITextEntryControl(IControl& caller, const IText& text, const 
 
 ITextEntryControl::~ITextEntryControl() = default;
 
-const std::string& ITextEntryControl::GetText() const { return mEditor->string.text; }
+const std::string& ITextEntryControl::GetText() const {
+  return mEditor->string.text;
+}
 
-int ITextEntryControl::GetCursor() const { return mEditor->state.cursor; }
+int ITextEntryControl::GetCursor() const {
+  return mEditor->state.cursor;
+}
 
 int ITextEntryControl::GetSelectionStart() const {
   return std::min(mEditor->state.select_start, mEditor->state.select_end);
@@ -249,7 +254,8 @@ void ITextEntryControl::Draw(IGraphics& g) {
   const float bottom = mRECT.MH() + 0.5f * s.height;
   if (GetSelectionEnd() > GetSelectionStart()) {
     const IColor fg = mText.mTextEntryFGColor;
-    g.FillRect(IColor(64, fg.R, fg.G, fg.B), IRECT(xAt(GetSelectionStart()), top, xAt(GetSelectionEnd()), bottom));
+    g.FillRect(IColor(64, fg.R, fg.G, fg.B),
+               IRECT(xAt(GetSelectionStart()), top, xAt(GetSelectionEnd()), bottom));
   }
   IText style = mText;
   style.mFGColor = mText.mTextEntryFGColor;

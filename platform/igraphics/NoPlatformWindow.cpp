@@ -11,6 +11,8 @@ std::unique_ptr<IPlatformWindow> OpenPlatformWindow(const WindowPlacement&, IWin
   return nullptr;
 }
 
-int ParentWindowDpi(void*) { return 96; }
+int ParentWindowDpi(void*) {
+  return 96;
+}
 
 } // namespace iplug::igraphics

@@ -12,8 +12,7 @@ namespace iplug::igraphics {
 // A process-wide cache of decoded resources (bitmaps, fonts) by file name and scale, shared by all
 // editors and guarded by its own lock. It holds its entries weakly: an image stays cached while
 // some bitmap still uses it, and is decoded again after the last one has gone.
-template <typename T>
-class ResourceCache {
+template <typename T> class ResourceCache {
 public:
   using Loader = std::function<std::shared_ptr<const T>()>;
 

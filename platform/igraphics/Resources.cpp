@@ -82,7 +82,8 @@ const ResourceEntry* FindResource(void* module, const char* type, const char* na
       continue;
     for (std::size_t i = 0; i < table.count; ++i) {
       const ResourceEntry& entry = table.entries[i];
-      if (entry.type && entry.name && std::strcmp(entry.type, type) == 0 && StoredNameMatches(entry.name, name))
+      if (entry.type && entry.name && std::strcmp(entry.type, type) == 0 &&
+          StoredNameMatches(entry.name, name))
         return &entry;
     }
   }
