@@ -15,7 +15,7 @@ function(orvel_embed_resources target)
   string(REPLACE ";" "|" files "${ARG_FILES}")
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND "${CMAKE_COMMAND}" "-DOUTPUT=${output}" "-DFILES=${files}" -P "${script}"
+    COMMAND "${CMAKE_COMMAND}" "-DOUTPUT=${output}" "-DFILES=${files}" "-DTARGET=${target}" -P "${script}"
     DEPENDS ${ARG_FILES} "${script}"
     COMMENT "Embedding resources into ${target}"
     VERBATIM)

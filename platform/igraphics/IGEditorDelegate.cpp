@@ -25,6 +25,15 @@ EditorGeometry IGEditorDelegate::GetEditorGeometry() const {
   return mGraphics ? mGraphics->GetGeometry() : GetRememberedGeometry();
 }
 
+bool IGEditorDelegate::ResizeOpenEditor(const EditorGeometry& geometry) {
+  const std::lock_guard<std::mutex> lock(mGraphicsLock);
+  if (!mGraphics)
+    return false;
+  if (geometry.width != 0 && geometry.height != 0 && geometry.scale != 0.f)
+    mGraphics->Resize(geometry.width, geometry.height, geometry.scale, true);
+  return true;
+}
+
 IGraphics* IGEditorDelegate::CreateGraphics() {
   return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr;
 }

@@ -54,6 +54,9 @@ public:
   }
   // The open editor's width, height and draw scale, else the remembered geometry. Any thread.
   EditorGeometry GetEditorGeometry() const;
+  // A geometry read from saved state: an open editor is resized to it by the resize rule when its
+  // width, height and scale are all non-zero. Returns whether an editor is open. Any thread.
+  bool ResizeOpenEditor(const EditorGeometry& geometry);
 
   // Opens the editor in the host's parent window. Without a graphics object one is made by the
   // make-graphics function (none made: no window, null returned) and given the remembered
