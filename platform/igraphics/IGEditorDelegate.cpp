@@ -13,6 +13,13 @@ void IGEditorDelegate::SetEditorSizeLimits(int minWidth, int maxWidth, int minHe
   mMaxHeight = std::max(minHeight, maxHeight);
 }
 
+void* IGEditorDelegate::OpenWindow(void*, iplug::IRunLoop*) {
+  // No graphics object can be made yet, so no window opens.
+  return nullptr;
+}
+
+void IGEditorDelegate::CloseWindow() {}
+
 void IGEditorDelegate::SendParameterValueFromDelegate(int, double, bool) {
   // Dropped: the controls that would show it exist only while the editor is open.
 }

@@ -6,6 +6,10 @@
 #include "platform/iplug/EditorGeometry.h"
 #include "platform/iplug/IEditorDelegate.h"
 
+namespace iplug {
+class IRunLoop;
+}
+
 namespace iplug::igraphics {
 
 class IGraphics;
@@ -38,6 +42,13 @@ public:
     const std::lock_guard<std::mutex> lock(mGeometryLock);
     mRememberedGeometry = geometry;
   }
+
+  // On the thread that owns the host's view: opens the editor in the parent window, joining that
+  // thread's run loop when the host offers one. Returns the editor's window handle, or null when
+  // no editor opens.
+  void* OpenWindow(void* parent, iplug::IRunLoop* runLoop = nullptr);
+  // Closes the open editor; nothing happens when none is open.
+  void CloseWindow();
 
   // Values for the controls arrive here from the framework's timer; without an open editor
   // there is nothing to show them on.
