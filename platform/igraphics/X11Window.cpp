@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace iplug::igraphics {
 
@@ -604,12 +605,19 @@ void X11Window::PaceFrame() {
   ErrorTrap trap(mDisplay);
   if (!mBackSurface && !MakeBackBuffer())
     return;
+  mInvalidated = false;
+  mDrawing = true;
   cairo_t* cr = cairo_create(mBackSurface);
   mClient.DrawWindow(cr);
   cairo_destroy(cr);
+  mDrawing = false;
+  if (std::exchange(mBackBufferStale, false)) {
+    // The client resized the window while it drew: the next frame draws at the new size.
+    DropBackBuffer();
+    return;
+  }
   cairo_surface_flush(mBackSurface);
   mBackBufferDrawn = true;
-  mInvalidated = false;
   Present();
   XFlush(mDisplay);
 }
@@ -627,13 +635,17 @@ bool X11Window::MakeBackBuffer() {
 }
 
 void X11Window::DropBackBuffer() {
+  mBackBufferDrawn = false;
+  if (mDrawing) {
+    mBackBufferStale = true;
+    return;
+  }
   if (mBackSurface)
     cairo_surface_destroy(mBackSurface);
   mBackSurface = nullptr;
   if (mBackBuffer)
     XFreePixmap(mDisplay, mBackBuffer);
   mBackBuffer = 0;
-  mBackBufferDrawn = false;
 }
 
 void X11Window::Present() {

@@ -90,6 +90,9 @@ private:
   cairo_surface_t* mBackSurface = nullptr;
   bool mBackBufferDrawn = false;
   bool mInvalidated = true;
+  // While the client draws, a resize only marks the back buffer for dropping afterwards.
+  bool mDrawing = false;
+  bool mBackBufferStale = false;
 
   XID mArrowCursor = 0;
   XID mSizeCursor = 0;

@@ -11,28 +11,24 @@ namespace iplug {
 
 class IPluginBase;
 
+// The kind of native window the editor opens in on this system.
+#ifdef _WIN32
+inline constexpr int32_t kNativeViewType = AAX_eViewContainer_Type_HWND;
+#else
+inline constexpr int32_t kNativeViewType = AAX_eViewContainer_Type_XWindow;
+#endif
+
 // The editor object that creation procedure 1 makes: it connects the host's view to the
 // instance's editor delegate. Every call but Initialize comes on the thread that owns the view.
 class AAX_CEffectGUI_IPLUG final : public AAX_IACFEffectGUI, public CACFUnknown {
 public:
-  // The kind of native window the editor opens in on this system.
-#ifdef _WIN32
-  static constexpr int32_t kNativeViewType = AAX_eViewContainer_Type_HWND;
-#else
-  static constexpr int32_t kNativeViewType = AAX_eViewContainer_Type_XWindow;
-#endif
-
   AAX_CEffectGUI_IPLUG() = default;
   // Takes the view away first when the host has not.
   ~AAX_CEffectGUI_IPLUG() override;
 
   acfResult QueryInterface(const acfIID& iid, void** out) override;
-  acfUInt32 AddRef() override {
-    return InternalAddRef();
-  }
-  acfUInt32 Release() override {
-    return InternalRelease();
-  }
+  acfUInt32 AddRef() override { return InternalAddRef(); }
+  acfUInt32 Release() override { return InternalRelease(); }
 
   // Keeps a reference to the instance until the editor object goes away.
   AAX_Result Initialize(IACFUnknown* effectParameters) override;

@@ -124,6 +124,8 @@ void RecordingClient::DrawWindow(cairo_t* cr) {
   cairo_set_source_rgb(cr, red, green, blue);
   cairo_paint(cr);
   ++draws;
+  if (whileDrawing)
+    whileDrawing();
 }
 
 std::vector<std::string> RecordingClient::Presses() const {

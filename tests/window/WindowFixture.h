@@ -47,6 +47,8 @@ public:
   int drawnWidth = 0;
   int drawnHeight = 0;
   double red = 1.0, green = 0.0, blue = 0.0;
+  // Runs inside DrawWindow, after the painting.
+  std::function<void()> whileDrawing;
   int closedBySystem = 0;
 };
 

@@ -371,6 +371,21 @@ TEST_F(X11Window, ResizeChangesTheWindowAndTheSurfaceItDrawsInto) {
   EXPECT_EQ(TakeErrors(), 0);
 }
 
+TEST_F(X11Window, AResizeWhileTheClientDrawsTakesEffectAtTheNextFrame) {
+  const auto window = OpenChild();
+  ASSERT_NE(window, nullptr);
+  mClient.whileDrawing = [&] {
+    mClient.whileDrawing = nullptr;
+    window->Resize(200, 100);
+  };
+  ASSERT_TRUE(RunUntil([&] { return mClient.draws == 2; }));
+  EXPECT_EQ(mClient.drawnWidth, 200);
+  EXPECT_EQ(mClient.drawnHeight, 100);
+  XSync(mDisplay, False);
+  EXPECT_EQ(PixelAt(mDisplay, IdOf(*window), 199, 99), 0xFF0000u);
+  EXPECT_EQ(TakeErrors(), 0);
+}
+
 // The cursor image the server shows, as XFixes reports it.
 struct PointerImage {
   int width = 0, height = 0, xhot = 0, yhot = 0;
