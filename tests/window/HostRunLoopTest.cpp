@@ -79,10 +79,11 @@ TEST(HostRunLoop, RunsADescriptorsHandlerWhenItIsReadableAndNotBefore) {
 
 TEST(HostRunLoop, FiresATimerEveryPeriodUntilItIsUnregistered) {
   HostRunLoop loop;
-  CountingTimer timer;
+  CountingTimer slow, timer;
+  ASSERT_EQ(loop.RegisterTimer(60000, &slow), ACF_OK);
   ASSERT_EQ(loop.RegisterTimer(5, &timer), ACF_OK);
-  EXPECT_EQ(loop.RunOnce(0ms), 0) << "first due one period after registration";
   EXPECT_TRUE(loop.RunUntil([&] { return timer.calls == 3; }, 5000ms));
+  EXPECT_EQ(slow.calls, 0) << "first due one period after registration";
   EXPECT_EQ(loop.UnregisterTimer(&timer), ACF_OK);
   EXPECT_EQ(loop.UnregisterTimer(&timer), ACF_FALSE);
   EXPECT_FALSE(loop.RunUntil([&] { return timer.calls > 3; }, 30ms)) << "gives up at the timeout";

@@ -218,8 +218,11 @@ bool WindowFixture::RunUntil(const std::function<bool()>& done) {
   return mRunLoop.RunUntil(done, std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
 }
 
-void WindowFixture::Settle() {
-  mRunLoop.RunUntil([] { return false; }, std::chrono::milliseconds(150));
+bool WindowFixture::ServerShows(const std::function<bool()>& check) {
+  return RunUntil([&] {
+    XSync(mDisplay, False);
+    return check();
+  });
 }
 
 int WindowFixture::TakeErrors() {

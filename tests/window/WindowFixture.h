@@ -79,8 +79,9 @@ protected:
 
   // Runs the host's run loop until `done`, for at most a few seconds.
   bool RunUntil(const std::function<bool()>& done);
-  // Runs the run loop for a while, so that whatever is coming has come.
-  void Settle();
+  // Runs the run loop until the server, asked on the test's own connection, shows what `check`
+  // looks for: what the window's connection sent may reach the server after the test's requests.
+  bool ServerShows(const std::function<bool()>& check);
   // Errors the server reported to the test's own connection since the last call.
   static int TakeErrors();
 

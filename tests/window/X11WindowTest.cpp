@@ -311,8 +311,7 @@ TEST_F(X11Window, DrawsWhatTheClientDrawsAtTheWindowsPixelSizeAndOnlyWhenAsked) 
   ASSERT_TRUE(RunUntil([&] { return mClient.draws == 1; })) << "a new window draws once";
   EXPECT_EQ(mClient.drawnWidth, 320);
   EXPECT_EQ(mClient.drawnHeight, 240);
-  XSync(mDisplay, False);
-  EXPECT_EQ(PixelAt(mDisplay, id, 0, 0), 0xFF0000u);
+  EXPECT_TRUE(ServerShows([&] { return PixelAt(mDisplay, id, 0, 0) == 0xFF0000u; }));
   EXPECT_EQ(PixelAt(mDisplay, id, 319, 239), 0xFF0000u);
 
   const int questions = mClient.redrawQuestions;
@@ -325,8 +324,7 @@ TEST_F(X11Window, DrawsWhatTheClientDrawsAtTheWindowsPixelSizeAndOnlyWhenAsked) 
   mClient.blue = 1.0;
   window->Invalidate();
   ASSERT_TRUE(RunUntil([&] { return mClient.draws == 3; }));
-  XSync(mDisplay, False);
-  EXPECT_EQ(PixelAt(mDisplay, id, 100, 100), 0xFFFFFFu);
+  EXPECT_TRUE(ServerShows([&] { return PixelAt(mDisplay, id, 100, 100) == 0xFFFFFFu; }));
 }
 
 TEST_F(X11Window, AnExposedWindowIsRepaintedFromTheBackBufferWithoutDrawingAgain) {
@@ -343,10 +341,7 @@ TEST_F(X11Window, AnExposedWindowIsRepaintedFromTheBackBufferWithoutDrawingAgain
   ASSERT_EQ(PixelAt(mDisplay, mParent, kChildX + 50, kChildY + 50), 0x000000u);
   XDestroyWindow(mDisplay, cover);
   XSync(mDisplay, False);
-  ASSERT_TRUE(RunUntil([&] {
-    XSync(mDisplay, False);
-    return PixelAt(mDisplay, id, 50, 50) == 0xFF0000u;
-  }));
+  ASSERT_TRUE(ServerShows([&] { return PixelAt(mDisplay, id, 50, 50) == 0xFF0000u; }));
   EXPECT_EQ(mClient.draws, 1);
 }
 
@@ -360,8 +355,9 @@ TEST_F(X11Window, ResizeChangesTheWindowAndTheSurfaceItDrawsInto) {
   ASSERT_TRUE(RunUntil([&] { return mClient.draws == 2; }));
   EXPECT_EQ(mClient.drawnWidth, 500);
   EXPECT_EQ(mClient.drawnHeight, 180);
-  XSync(mDisplay, False);
-  EXPECT_EQ(GeometryOf(mDisplay, IdOf(*window)), (Geometry{kChildX, kChildY, 500, 180}));
+  EXPECT_TRUE(ServerShows([&] {
+    return GeometryOf(mDisplay, IdOf(*window)) == Geometry{kChildX, kChildY, 500, 180};
+  }));
 
   window->Resize(500, 180);
   window->Resize(0, -5); // no such size: the smallest there is
@@ -381,8 +377,7 @@ TEST_F(X11Window, AResizeWhileTheClientDrawsTakesEffectAtTheNextFrame) {
   ASSERT_TRUE(RunUntil([&] { return mClient.draws == 2; }));
   EXPECT_EQ(mClient.drawnWidth, 200);
   EXPECT_EQ(mClient.drawnHeight, 100);
-  XSync(mDisplay, False);
-  EXPECT_EQ(PixelAt(mDisplay, IdOf(*window), 199, 99), 0xFF0000u);
+  EXPECT_TRUE(ServerShows([&] { return PixelAt(mDisplay, IdOf(*window), 199, 99) == 0xFF0000u; }));
   EXPECT_EQ(TakeErrors(), 0);
 }
 
@@ -415,10 +410,7 @@ TEST_F(X11Window, ShowsTheArrowTheDiagonalResizeCursorOrNoneAsAsked) {
   ASSERT_NE(window, nullptr);
   MovePointer(100, 100);
   const auto shownSoon = [&](auto accept) {
-    return RunUntil([&] {
-      XSync(mDisplay, False);
-      return accept(ShownCursor(mDisplay));
-    });
+    return ServerShows([&] { return accept(ShownCursor(mDisplay)); });
   };
   ASSERT_TRUE(shownSoon([](const PointerImage& shape) { return !shape.blank; }));
   const PointerImage arrow = ShownCursor(mDisplay);
