@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/aax/AAX_IViewContainer.h"
@@ -28,6 +29,14 @@ public:
 
   int32_t GetType() const override { return mType; }
   void* GetPtr() const override { return mParent; }
+  AAX_Result SetViewSize(float width, float height) override {
+    mViewWidth.store(width);
+    mViewHeight.store(height);
+    return AAX_SUCCESS;
+  }
+  // The size the editor last told the view, 0 by 0 before it told any. Any thread.
+  float ViewWidth() const { return mViewWidth.load(); }
+  float ViewHeight() const { return mViewHeight.load(); }
 
   // The references the module holds.
   int32_t References() const { return mReferences.Count(); }
@@ -37,6 +46,8 @@ private:
   void* const mParent;
   HostRunLoop* const mRunLoop;
   HostReferenceCount mReferences;
+  std::atomic<float> mViewWidth{0.f};
+  std::atomic<float> mViewHeight{0.f};
 };
 
 } // namespace orvel::host
