@@ -146,7 +146,7 @@ TEST_F(HostCli, DescribeAndParamsPrintTheirJson) {
   EXPECT_EQ(registration["effectId"], "com.MorrowQuill.aax.Orvel");
   ASSERT_EQ(registration["components"].size(), 2u);
   EXPECT_EQ(registration["components"][1]["properties"][1], Json::array({51, 0x00010002}));
-  EXPECT_EQ(registration["components"][0]["declarations"][3]["call"], "AddMIDINode");
+  EXPECT_EQ(registration["components"][0]["declarations"][3]["call"], "component.AddMIDINode");
   EXPECT_EQ(registration["components"][0]["declarations"][3]["field"], 7);
 
   const CliRun params = RunCommand({"params", "--json", "--module", module});

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/ModuleFixture.h"
-#include "tools/orvel-host/HostString.h"
+#include "tools/orvel-host/host-side/HostString.h"
 
 namespace orvel::host {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "tools/orvel-host/AudioBuffer.h"
 #include "tools/orvel-host/AudioThread.h"
-#include "tools/orvel-host/InstanceServices.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "tools/orvel-host/RenderContext.h"
 
 namespace orvel::host {

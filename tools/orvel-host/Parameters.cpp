@@ -6,7 +6,7 @@
 #include <new>
 
 #include "tools/orvel-host/HostError.h"
-#include "tools/orvel-host/HostString.h"
+#include "tools/orvel-host/host-side/HostString.h"
 
 namespace orvel::host {
 

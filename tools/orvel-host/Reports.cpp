@@ -47,7 +47,7 @@ std::string ArgumentText(const CallArgument& argument) {
 }
 
 std::string CallText(const RecordedCall& call) {
-  std::string text = call.call;
+  std::string text = call.method;
   if (call.field)
     text += " field " + std::to_string(*call.field);
   for (const auto& [name, value] : call.arguments)
@@ -89,7 +89,7 @@ std::string ExactNumber(double value) {
 
 Json RecordedCallJson(const RecordedCall& call) {
   Json json;
-  json["call"] = call.call;
+  json["call"] = call.Name();
   if (call.field)
     json["field"] = *call.field;
   for (const auto& [name, value] : call.arguments)

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/orvel-host/HostServices.h"
+#include "tools/orvel-host/host-side/HostServices.h"
 #include "tools/orvel-host/Parameters.h"
-#include "tools/orvel-host/RegistrationRecord.h"
+#include "tools/orvel-host/host-side/RegistrationRecord.h"
 
 namespace orvel::host {
 

@@ -3,29 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "platform/aax/AAX.h"
 #include "platform/aax/AAX_ICollection.h"
+#include "tools/orvel-host/host-side/CallLog.h"
 
 namespace orvel::host {
 
 // What the module declared during registration, as the host recorded it, call by call.
-
-using CallArgument = std::variant<int64_t, std::string, std::vector<int64_t>>;
-
-struct RecordedCall {
-  std::string call;                      // the host call's name, e.g. "AddPrivateData"
-  std::optional<AAX_CFieldIndex> field;  // the render-info field, for calls that take one
-  std::vector<std::pair<std::string, CallArgument>> arguments;  // in the call's order
-  AAX_Result result = AAX_SUCCESS;       // what the host answered
-
-  std::optional<int64_t> Integer(std::string_view name) const;
-  std::optional<std::string> Text(std::string_view name) const;
-};
 
 using Property = std::pair<int32_t, int32_t>;  // number, value
 
@@ -61,7 +47,7 @@ struct EffectRecord {
 struct RegistrationRecord {
   acfResult result = ACF_OK;
   bool definitionHandedOut = false;  // the out-pointer came back holding the host's definition
-  std::vector<RecordedCall> calls;   // every call on the collection and the effect descriptors
+  std::vector<RecordedCall> calls;   // every call on the host's objects, in order
   std::vector<EffectRecord> effects; // in creation order
   std::optional<std::string> manufacturer;
   std::vector<std::string> packageNames;

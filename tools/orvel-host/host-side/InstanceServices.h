@@ -10,20 +10,32 @@
 #include "platform/aax/AAX_IACFEffectParameters.h"
 #include "platform/aax/AAX_IController.h"
 #include "platform/aax/AAX_RenderInfo.h"
-#include "tools/orvel-host/HostUnknown.h"
+#include "tools/orvel-host/host-side/CallLog.h"
+#include "tools/orvel-host/host-side/HostUnknown.h"
 
 namespace orvel::host {
 
 class InstanceServices;
 
 // The host's services for one plug-in instance. The controller is the unknown handed to the
-// instance's Initialize; it, the automation delegate and the transport each answer all three
-// interfaces.
+// instance's Initialize; it, the automation delegate and the transport each answer the others'
+// interfaces, as far as the host offers them. Calls that tell the host something are logged as
+// "controller.SetSignalLatency(16)", "automation.PostCurrentValue(6, 0.5)" and so on; queries are
+// not logged, but a planned failure in the log makes them fail too (a failed query writes
+// nothing).
+
+struct InstanceSetup {
+  float sampleRate = 44100.0f;
+  int32_t inputStemFormat = 0x00010002;
+  int32_t outputStemFormat = 0x00010002;
+  bool offersController = true;
+  bool offersAutomation = true;
+  bool offersTransport = true;
+};
 
 class HostController final : public AAX_IController {
 public:
-  HostController(InstanceServices& owner, float sampleRate, int32_t inputStemFormat, int32_t outputStemFormat)
-      : mOwner(owner), mSampleRate(sampleRate), mInputStemFormat(inputStemFormat), mOutputStemFormat(outputStemFormat) {}
+  HostController(InstanceServices& owner, const InstanceSetup& setup);
 
   acfResult QueryInterface(const acfIID& iid, void** out) override;
   acfUInt32 AddRef() override { return mReferences.Add(); }
@@ -38,17 +50,18 @@ public:
   // Any thread; the render step delivers the latest packet of each port before every block.
   AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) override;
 
+  // What the controller answers; set before the instance's Initialize.
+  void SetSampleRate(float sampleRate) { mSampleRate.store(sampleRate, std::memory_order_relaxed); }
+  void SetStemFormats(int32_t input, int32_t output);
+
   int32_t Latency() const { return mLatency.load(std::memory_order_acquire); }
-  // Every latency the module reported, oldest first (the first kLatencyLogSize of them); read it
-  // while no block is rendering.
+  // Every latency the module reported, oldest first.
   std::vector<int32_t> LatencyReports() const;
   // Copies the latest packet posted to the field into dest (up to capacity bytes); false when
   // none was posted. Lock-free, for the audio thread.
   bool LatestPacket(AAX_CFieldIndex field, void* dest, uint32_t capacity) const;
   int64_t PacketsPosted() const { return mPacketsPosted.load(std::memory_order_acquire); }
   int32_t References() const { return mReferences.Count(); }
-
-  static constexpr int kLatencyLogSize = 64;
 
 private:
   struct Packet {
@@ -58,24 +71,17 @@ private:
 
   InstanceServices& mOwner;
   HostReferenceCount mReferences;
-  const float mSampleRate;
-  const int32_t mInputStemFormat;
-  const int32_t mOutputStemFormat;
+  std::atomic<float> mSampleRate;
+  std::atomic<int32_t> mInputStemFormat;
+  std::atomic<int32_t> mOutputStemFormat;
   std::atomic<int32_t> mLatency{0};
-  std::array<std::atomic<int32_t>, kLatencyLogSize> mLatencyLog{};
-  std::atomic<int32_t> mLatencyReports{0};
   std::array<Packet, kAAXRenderInfoFieldCount> mPackets{};
   std::atomic<int64_t> mPacketsPosted{0};
 };
 
-struct AutomationEvent {
-  std::string kind;  // "touch", "release", "set", "current"
-  std::string id;
-  double value;      // for "set" and "current"
-};
-
 // The host's automation. A set-value request is granted at once with a parameter update of the
-// instance, as a host does when nothing is recorded over it. Main thread.
+// instance it is told to grant to, as a host does when nothing is recorded over the parameter;
+// without one the request is only recorded. Main thread.
 class HostAutomation final : public AAX_IAutomationDelegate {
 public:
   explicit HostAutomation(InstanceServices& owner) : mOwner(owner) {}
@@ -91,22 +97,20 @@ public:
   AAX_Result PostTouchRequest(AAX_CParamID id) override;
   AAX_Result PostReleaseRequest(AAX_CParamID id) override;
 
-  // Who grants the requests; null until the instance exists.
-  void SetEffect(AAX_IACFEffectParameters* effect) { mEffect = effect; }
+  // Who grants the requests; null for nobody.
+  void GrantRequestsTo(AAX_IACFEffectParameters* effect) { mEffect.store(effect, std::memory_order_release); }
   // Identifiers registered and not unregistered, in order of registration.
   std::vector<std::string> RegisteredIds() const;
-  std::vector<AutomationEvent> Events() const;
   int32_t References() const { return mReferences.Count(); }
 
 private:
-  void Record(AutomationEvent event);
+  AAX_Result Tell(const char* method, AAX_CParamID id, const double* value);
 
   InstanceServices& mOwner;
   HostReferenceCount mReferences;
-  AAX_IACFEffectParameters* mEffect = nullptr;
+  std::atomic<AAX_IACFEffectParameters*> mEffect{nullptr};
   mutable std::mutex mLock;
   std::vector<std::string> mRegistered;
-  std::vector<AutomationEvent> mEvents;
 };
 
 // A stopped transport at 120 beats per minute whose position follows the frames rendered.
@@ -144,17 +148,20 @@ private:
 
 class InstanceServices {
 public:
-  InstanceServices(float sampleRate, int32_t inputStemFormat, int32_t outputStemFormat)
-      : mController(*this, sampleRate, inputStemFormat, outputStemFormat),
-        mAutomation(*this),
-        mTransport(*this),
-        mTransportNode(mTransport) {}
+  explicit InstanceServices(const InstanceSetup& setup = {})
+      : mSetup(setup), mController(*this, setup), mAutomation(*this), mTransport(*this), mTransportNode(mTransport) {}
   InstanceServices(const InstanceServices&) = delete;
   InstanceServices& operator=(const InstanceServices&) = delete;
 
+  // Answers what the host offers; the unknown itself is always answered, by the controller.
   acfResult QueryInterface(const acfIID& iid, void** out);
+  // What the instance's Initialize takes.
+  IACFUnknown* Unknown() { return static_cast<AAX_IController*>(&mController); }
 
+  CallLog& Log() { return mLog; }
+  const CallLog& Log() const { return mLog; }
   HostController& Controller() { return mController; }
+  const HostController& Controller() const { return mController; }
   HostAutomation& Automation() { return mAutomation; }
   HostTransport& Transport() { return mTransport; }
   HostTransportNode& TransportNode() { return mTransportNode; }
@@ -162,6 +169,8 @@ public:
   int32_t References() const;
 
 private:
+  CallLog mLog;
+  const InstanceSetup mSetup;
   HostController mController;
   HostAutomation mAutomation;
   HostTransport mTransport;

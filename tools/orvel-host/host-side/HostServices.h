@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/aax/AAX_IHostServices.h"
-#include "tools/orvel-host/HostUnknown.h"
+#include "tools/orvel-host/host-side/CallLog.h"
+#include "tools/orvel-host/host-side/HostUnknown.h"
 
 namespace orvel::host {
 
@@ -22,12 +23,13 @@ struct AssertionReport {
   int32_t flags;
 };
 
-// The host's trace and assertion services: each message goes to the log (stderr for the
-// command line) and is kept for whoever drives the host. Any thread may call.
+// The host's trace and assertion services. Each message is logged as "services.Trace(priority,
+// message)" or "services.HandleAssertFailure(note, flags)" (the source position stays out of the
+// log, so that logs compare across builds, and is kept with the report), echoed to a stream when
+// given one, and kept for whoever drives the host. Any thread may call.
 class HostServices final : public AAX_IHostServices {
 public:
-  // A null log keeps the messages without printing them.
-  explicit HostServices(std::ostream* log) : mLog(log) {}
+  HostServices(CallLog& log, std::ostream* echo) : mLog(log), mEcho(echo) {}
 
   acfResult QueryInterface(const acfIID& iid, void** out) override;
   acfUInt32 AddRef() override { return mReferences.Add(); }
@@ -36,14 +38,17 @@ public:
   void Trace(int32_t priority, const char* message) override;
   void HandleAssertFailure(const char* file, int32_t line, const char* note, int32_t flags) override;
 
+  // Null stops the echo.
+  void SetEcho(std::ostream* echo);
   std::vector<TraceMessage> Traces() const;
   std::vector<AssertionReport> Assertions() const;
   int32_t References() const { return mReferences.Count(); }
 
 private:
+  CallLog& mLog;
   HostReferenceCount mReferences;
-  std::ostream* const mLog;
   mutable std::mutex mLock;
+  std::ostream* mEcho;
   std::vector<TraceMessage> mTraces;
   std::vector<AssertionReport> mAssertions;
 };

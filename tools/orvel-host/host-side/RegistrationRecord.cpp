@@ -1,20 +1,6 @@
-#include "tools/orvel-host/RegistrationRecord.h"
+#include "tools/orvel-host/host-side/RegistrationRecord.h"
 
 namespace orvel::host {
-
-std::optional<int64_t> RecordedCall::Integer(std::string_view name) const {
-  for (const auto& [argumentName, value] : arguments)
-    if (argumentName == name && std::holds_alternative<int64_t>(value))
-      return std::get<int64_t>(value);
-  return std::nullopt;
-}
-
-std::optional<std::string> RecordedCall::Text(std::string_view name) const {
-  for (const auto& [argumentName, value] : arguments)
-    if (argumentName == name && std::holds_alternative<std::string>(value))
-      return std::get<std::string>(value);
-  return std::nullopt;
-}
 
 std::optional<int32_t> ComponentRecord::PropertyValue(int32_t number) const {
   for (const auto& [property, value] : properties)

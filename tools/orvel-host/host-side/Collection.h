@@ -1,28 +1,39 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/aax/AAX_ICollection.h"
-#include "tools/orvel-host/HostUnknown.h"
-#include "tools/orvel-host/RegistrationRecord.h"
+#include "tools/orvel-host/host-side/CallLog.h"
+#include "tools/orvel-host/host-side/HostUnknown.h"
+#include "tools/orvel-host/host-side/RegistrationRecord.h"
 
 namespace orvel::host {
 
-// The host's side of registration: the collection and the descriptors it hands out record every
-// call the module makes on them. Registration runs on the host's main thread.
+// The host's side of registration: the collection and the descriptors it hands out write every
+// call the module makes on them to one log, as "collection", "effect", "component" and "map",
+// and keep what was declared. A call the host cannot honour (a field outside the render-info
+// record, a component of another effect, a second process procedure...) is refused with a
+// code; a planned failure in the log replaces the host's answer. Registration runs on the
+// host's main thread.
 
 class HostPropertyMap final : public AAX_IPropertyMap {
 public:
+  explicit HostPropertyMap(CallLog& log) : mLog(log) {}
   AAX_Result AddProperty(AAX_EProperty property, AAX_CPropertyValue value) override;
   const std::vector<Property>& Properties() const { return mProperties; }
 
 private:
+  CallLog& mLog;
   std::vector<Property> mProperties;
 };
 
 class HostComponentDescriptor final : public AAX_IComponentDescriptor {
 public:
+  explicit HostComponentDescriptor(CallLog& log) : mLog(log) {}
+
   AAX_Result AddAudioIn(AAX_CFieldIndex field) override;
   AAX_Result AddAudioOut(AAX_CFieldIndex field) override;
   AAX_Result AddAudioBufferLength(AAX_CFieldIndex field) override;
@@ -44,15 +55,14 @@ public:
 private:
   AAX_Result Declare(RecordedCall call);
 
+  CallLog& mLog;
   ComponentRecord mRecord;
   std::vector<std::unique_ptr<HostPropertyMap>> mPropertyMaps;
 };
 
-class HostCollection;
-
 class HostEffectDescriptor final : public AAX_IEffectDescriptor {
 public:
-  explicit HostEffectDescriptor(HostCollection& collection) : mCollection(collection) {}
+  explicit HostEffectDescriptor(CallLog& log) : mLog(log) {}
 
   AAX_IComponentDescriptor* NewComponentDescriptor() override;
   AAX_Result AddComponent(AAX_IComponentDescriptor* component) override;
@@ -65,7 +75,7 @@ public:
   EffectRecord Record() const;
 
 private:
-  HostCollection& mCollection;
+  CallLog& mLog;
   EffectRecord mRecord;  // without components, which live in their descriptors
   std::vector<std::unique_ptr<HostComponentDescriptor>> mComponents;
 };
@@ -84,6 +94,10 @@ private:
 
 class HostCollection final : public AAX_ICollection {
 public:
+  explicit HostCollection(CallLog& log) : mLog(log) {}
+
+  // Logged as "collection.QueryInterface(plugin-definition)" (or "collection", "unknown",
+  // "other"); a planned failure refuses the interface.
   acfResult QueryInterface(const acfIID& iid, void** out) override;
   acfUInt32 AddRef() override { return mReferences.Add(); }
   acfUInt32 Release() override { return mReferences.Drop(); }
@@ -96,17 +110,15 @@ public:
 
   HostPluginDefinition& Definition() { return mDefinition; }
   int32_t References() const { return mReferences.Count(); }
-  // Everything recorded so far; the result and the definition flag are the caller's to fill.
+  // Everything recorded so far, with the whole log as its calls; the result and the definition
+  // flag are the caller's to fill.
   RegistrationRecord Record() const;
 
-  // Shared with the effect descriptors, which record their calls in the same sequence.
-  void RecordCall(RecordedCall call) { mCalls.push_back(std::move(call)); }
-
 private:
+  CallLog& mLog;
   HostReferenceCount mReferences;
   HostPluginDefinition mDefinition;
   std::vector<std::unique_ptr<HostEffectDescriptor>> mEffects;
-  std::vector<RecordedCall> mCalls;
   std::optional<std::string> mManufacturer;
   std::vector<std::string> mPackageNames;
   std::optional<uint32_t> mPackageVersion;
