@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "tools/orvel-host/HostError.h"
@@ -34,9 +36,14 @@ void FindExport(void* handle, const std::string& path, const char* name, Proc& p
 } // namespace
 
 Module::Module(std::string path) : mPath(std::move(path)) {
+  std::error_code error;
+  if (!std::filesystem::exists(mPath, error))
+    throw HostError("cannot load the module " + mPath + ": no such file");
+  if (std::filesystem::is_directory(mPath, error))
+    throw HostError("cannot load the module " + mPath + ": it is a folder, not a file");
   void* handle = dlopen(mPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle)
-    throw HostError("cannot load the module: " + LastLoaderError());
+    throw HostError("cannot load the module " + mPath + ": " + LastLoaderError());
   FindExport(handle, mPath, "ACFRegisterPlugin", mRegisterPlugin);
   RequireExport(handle, mPath, "ACFRegisterComponent");
   RequireExport(handle, mPath, "ACFGetClassFactory");
