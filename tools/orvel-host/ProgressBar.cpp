@@ -58,7 +58,7 @@ void ProgressBar::Update(int64_t framesDone) {
                 TimeText(static_cast<double>(mTotal) / mSampleRate).c_str());
   line += figures;
   const double elapsed = now - mStart;
-  if (elapsed >= kSettleSeconds && done > 0) {
+  if ((elapsed >= kSettleSeconds || done == mTotal) && done > 0 && elapsed > 0.0) {
     const double speed = static_cast<double>(done) / mSampleRate / elapsed;
     const double left = static_cast<double>(mTotal - done) / mSampleRate / speed;
     std::snprintf(figures, sizeof figures, ", %.1fx real time, %s left", speed, TimeText(left).c_str());
