@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,10 @@ TEST_F(HostAudioFile, FloatFilesRoundTripEverySampleExactly) {
     EXPECT_EQ(back.sampleRate, 44100.0);
     EXPECT_EQ(back.channels, audio.channels);
   }
+  // No chunk that holds the time of writing: the same audio always gives the same bytes.
+  std::ifstream file(PathOf("round.wav"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.find("PEAK"), std::string::npos);
 }
 
 // Every container and encoding that the host reads comes back within its resolution.
@@ -186,7 +192,8 @@ TEST_F(HostAudioFile, FailuresNameTheFileAndTheReason) {
     std::fclose(file);
   };
   write("notes.wav", "not audio");
-  write("corrupt.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\xff\xff", 22) + std::string(30, 'x'));
+  write("corrupt.wav",
+        std::string("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\xff\xff", 22) + std::string(30, 'x'));
   write("locked.wav", "");
   std::filesystem::permissions(PathOf("locked.wav"), std::filesystem::perms::none);
   struct Case {

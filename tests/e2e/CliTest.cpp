@@ -1,8 +1,10 @@
 // The orvel-host command line: its error roads in-process, its exit codes and main roads through
 // the built binary.
+#include <dlfcn.h>
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +55,13 @@ std::string Joined(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments)
     text += argument + " ";
   return text;
+}
+
+// A shared library that is no plug-in module: the C maths library this program uses.
+std::string MathLibraryPath() {
+  Dl_info info{};
+  double (*const sine)(double) = &::sin;
+  return dladdr(reinterpret_cast<void*>(sine), &info) && info.dli_fname ? info.dli_fname : "";
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -125,7 +134,8 @@ TEST_F(HostCli, VersionNamesTheToolAndTheModule) {
 // Every bad input gets one line, a clear reason and its exit code, and leaves no output behind.
 TEST_F(HostCli, RefusesBadInputWithOneLineAndItsCode) {
   std::filesystem::create_directories(folder / "a-folder");
-  WriteBytes(PathOf("corrupt.wav"), std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + std::string(40, '\xff'));
+  WriteBytes(PathOf("corrupt.wav"),
+             std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + std::string(40, '\xff'));
   WriteFloatWav(PathOf("empty.wav"), testing::Silence(2, 0));
   WriteFloatWav(PathOf("three.wav"), testing::Noise(3, 100));
   WriteBytes(PathOf("locked.wav"), "");
@@ -158,15 +168,20 @@ TEST_F(HostCli, RefusesBadInputWithOneLineAndItsCode) {
       {render(PathOf("mono.wav"), {"--set", "High Frequency=3"}), 2, "did you mean \"High Freqency\""},
       {render(PathOf("mono.wav"), {"--set", "Treble=3"}), 2, "the parameters are \"Master Bypass\", "},
       {render(PathOf("mono.wav"), {"--set", "Output"}), 2, "--set takes NAME=TEXT"},
-      {render(PathOf("mono.wav"), {"--format", "mp3"}), 2, "--format takes pcm16, pcm24, pcm32, float or double"},
+      {render(PathOf("mono.wav"), {"--format", "mp3"}), 2,
+       "--format takes pcm16, pcm24, pcm32, float or double"},
       {render(PathOf("mono.wav"), {"--state", PathOf("missing.state")}), 1, "no such file"},
       {render(PathOf("mono.wav"), {"--state", PathOf("huge.state")}), 1, "more than the 1 MiB"},
       {{"render", PathOf("mono.wav"), PathOf("mono.wav"), "--module", module}, 2, "is the input file"},
-      {{"render", PathOf("mono.wav"), PathOf("out.flac"), "--format", "float", "--module", module}, 2,
+      {{"render", PathOf("mono.wav"), PathOf("out.flac"), "--format", "float", "--module", module},
+       2,
        "FLAC (Free Lossless Audio Codec) files cannot hold 32-bit float samples"},
-      {{"render", PathOf("mono.wav"), PathOf("no-such-folder/out.wav"), "--module", module}, 1, "cannot write"},
+      {{"render", PathOf("mono.wav"), PathOf("no-such-folder/out.wav"), "--module", module},
+       1,
+       "cannot write"},
       {{"render", PathOf("mono.wav")}, 2, "OUT"},
       {{"describe", "--module", PathOf("mono.wav")}, 1, "cannot load the module " + PathOf("mono.wav")},
+      {{"params", "--module", MathLibraryPath()}, 1, "lacks the export ACFRegisterPlugin"},
       {{}, 2, "a command is needed: describe, params, render, state or demo"},
       {{"rendr"}, 2, "unknown command \"rendr\"; did you mean render?"},
       {{"state"}, 2, "A subcommand is required"},
@@ -189,14 +204,14 @@ TEST_F(HostCli, RefusesBadInputWithOneLineAndItsCode) {
 }
 
 TEST_F(HostCli, LimitsAValueOutsideItsRangeWithAWarningUnlessQuiet) {
-  const CliRun run = RunCommand({"render", PathOf("mono.wav"), PathOf("out.wav"), "--set", "Low Boost=50", "--json",
-                                 "--module", module});
+  const CliRun run = RunCommand({"render", PathOf("mono.wav"), PathOf("out.wav"), "--set", "Low Boost=50",
+                                 "--json", "--module", module});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err, "orvel-host: warning: Low Boost=50 is outside 0.00 .. 10.00; limited to 10.00\n");
   EXPECT_EQ(Json::parse(run.out)["paramText"]["Low Boost"], "10.00");
 
-  const CliRun quiet = RunCommand({"render", PathOf("mono.wav"), PathOf("out.wav"), "--set", "Low Boost=50", "-q",
-                                   "--module", module});
+  const CliRun quiet = RunCommand(
+      {"render", PathOf("mono.wav"), PathOf("out.wav"), "--set", "Low Boost=50", "-q", "--module", module});
   ASSERT_EQ(quiet.code, 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
 }
@@ -223,12 +238,13 @@ TEST_F(HostCli, OpensExactlyTheModuleFileNamed) {
 
   const ChildRun searched = RunBinary({"describe", "--module", "libm.so.6"}, folder.string());
   EXPECT_EQ(searched.code, 1);
-  EXPECT_EQ(searched.err, "orvel-host: error: cannot load the module " + PathOf("libm.so.6") + ": no such file\n");
+  EXPECT_EQ(searched.err,
+            "orvel-host: error: cannot load the module " + PathOf("libm.so.6") + ": no such file\n");
 }
 
 TEST_F(HostCli, RenderWritesTheAlignedFileAndItsSummary) {
-  const CliRun run = RunCommand({"render", PathOf("stereo.wav"), PathOf("out.wav"), "--set", "Output=-6dB", "--set",
-                                 "High Freqency=4", "--block", "100", "--json", "--module", module});
+  const CliRun run = RunCommand({"render", PathOf("stereo.wav"), PathOf("out.wav"), "--set", "Output=-6dB",
+                                 "--set", "High Freqency=4", "--block", "100", "--json", "--module", module});
   ASSERT_EQ(run.code, 0) << run.err;
   const Json summary = Json::parse(run.out);
   EXPECT_EQ(summary["frames"], 3000);
@@ -286,7 +302,8 @@ TEST_F(HostCli, WritesTheContainerAndEncodingAsked) {
 
 TEST_F(HostCli, RawRenderKeepsThePluginsDelay) {
   ASSERT_EQ(RunCommand({"render", PathOf("mono.wav"), PathOf("aligned.wav"), "--module", module}).code, 0);
-  const CliRun raw = RunCommand({"render", PathOf("mono.wav"), PathOf("raw.wav"), "--raw", "--module", module});
+  const CliRun raw =
+      RunCommand({"render", PathOf("mono.wav"), PathOf("raw.wav"), "--raw", "--module", module});
   ASSERT_EQ(raw.code, 0) << raw.err;
   EXPECT_NE(raw.out.find("latency     16"), std::string::npos) << raw.out;
   EXPECT_LE(testing::PeakMiss(ReadAudioFile(PathOf("aligned.wav")).channels[0], 1000), 1);
@@ -296,29 +313,32 @@ TEST_F(HostCli, RawRenderKeepsThePluginsDelay) {
 // A block far longer than the file costs no more than the file: the block is its length.
 TEST_F(HostCli, BoundsTheBlockByTheFilesLength) {
   WriteFloatWav(PathOf("short.wav"), testing::Noise(2, 20000));
-  const ChildRun run = RunBinary({"render", PathOf("short.wav"), PathOf("out.wav"), "--block", "100000000", "--json",
-                                  "--module", module});
+  const ChildRun run = RunBinary({"render", PathOf("short.wav"), PathOf("out.wav"), "--block", "100000000",
+                                  "--json", "--module", module});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(Json::parse(run.out)["block"], 20000);
   if (!testing::kSanitized) {
     EXPECT_LT(run.peakKilobytes, 64 * 1024);
   }
-  const ChildRun whole = RunBinary({"render", PathOf("short.wav"), PathOf("whole.wav"), "--block", "20000",
-                                    "--module", module});
+  const ChildRun whole =
+      RunBinary({"render", PathOf("short.wav"), PathOf("whole.wav"), "--block", "20000", "--module", module});
   ASSERT_EQ(whole.code, 0) << whole.err;
   EXPECT_EQ(ReadAudioFile(PathOf("out.wav")).channels, ReadAudioFile(PathOf("whole.wav")).channels);
 }
 
 TEST_F(HostCli, ProgressIsShownWhenAskedWithSpeedAndTimeLeft) {
-  const ChildRun shown = RunBinary({"render", PathOf("stereo.wav"), PathOf("out.wav"), "--progress", "--module", module});
+  const ChildRun shown =
+      RunBinary({"render", PathOf("stereo.wav"), PathOf("out.wav"), "--progress", "--module", module});
   ASSERT_EQ(shown.code, 0) << shown.err;
   EXPECT_NE(shown.err.find("\rrendering ["), std::string::npos) << shown.err;
   EXPECT_NE(shown.err.find("100% 0:00 of 0:00"), std::string::npos) << shown.err;
   EXPECT_NE(shown.err.find("x real time, 0:00 left"), std::string::npos) << shown.err;
 
   // Standard error is a file here, so no progress unless asked; and never when told not to.
-  for (const std::vector<std::string>& more : std::vector<std::vector<std::string>>{{}, {"--no-progress"}, {"-q"}}) {
-    std::vector<std::string> arguments = {"render", PathOf("stereo.wav"), PathOf("out.wav"), "--module", module};
+  for (const std::vector<std::string>& more :
+       std::vector<std::vector<std::string>>{{}, {"--no-progress"}, {"-q"}}) {
+    std::vector<std::string> arguments = {"render", PathOf("stereo.wav"), PathOf("out.wav"), "--module",
+                                          module};
     arguments.insert(arguments.end(), more.begin(), more.end());
     const ChildRun run = RunBinary(arguments);
     ASSERT_EQ(run.code, 0) << run.err;
@@ -342,8 +362,8 @@ TEST_F(HostCli, DescribeAndParamsPrintTheirJson) {
   const CliRun describe = RunCommand({"describe", "--json", "--module", module});
   ASSERT_EQ(describe.code, 0) << describe.err;
   const Json registration = Json::parse(describe.out);
-  for (const char* key : {"result", "effectId", "names", "categories", "procedures", "manufacturer", "packageNames",
-                          "packageVersion", "components", "calls"})
+  for (const char* key : {"result", "effectId", "names", "categories", "procedures", "manufacturer",
+                          "packageNames", "packageVersion", "components", "calls"})
     EXPECT_TRUE(registration.contains(key)) << key;
   EXPECT_EQ(registration["effectId"], "com.MorrowQuill.aax.Orvel");
   ASSERT_EQ(registration["components"].size(), 2u);
@@ -376,7 +396,8 @@ TEST_F(HostCli, ParamsAndDescribeReadAsTextForPeople) {
       << params.out;
   const CliRun describe = RunCommand({"describe", "--module", module});
   ASSERT_EQ(describe.code, 0) << describe.err;
-  EXPECT_NE(describe.out.find("  51  mMainInputStemFormat     1 (0x00000001)"), std::string::npos) << describe.out;
+  EXPECT_NE(describe.out.find("  51  mMainInputStemFormat     1 (0x00000001)"), std::string::npos)
+      << describe.out;
   EXPECT_NE(describe.out.find(" 300  (unnamed)"), std::string::npos) << describe.out;
 }
 

@@ -8,7 +8,9 @@ namespace orvel::host {
 namespace {
 
 void Process(AAXRenderInfo* const[], const void*) {}
-IACFUnknown* Create() { return nullptr; }
+IACFUnknown* Create() {
+  return nullptr;
+}
 
 class HostCollectionRecording : public ::testing::Test {
 protected:
@@ -33,15 +35,15 @@ TEST_F(HostCollectionRecording, RecordsEveryObjectsCallsInOneSequence) {
   EXPECT_EQ(module.SetManufacturerName("Maker"), AAX_SUCCESS);
   EXPECT_EQ(module.SetPackageVersion(0x00010203), AAX_SUCCESS);
 
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                             Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
-                             Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1),
-                             Call("effect.NewComponentDescriptor"), Call("component.AddAudioIn", 0),
-                             Call("component.NewPropertyMap"), Call("map.AddProperty", 51, 1),
-                             Call("effect.AddComponent", 0), Call("effect.AddProcPtr", "create", 0),
-                             Call("collection.AddEffect", "com.example.effect", 0),
-                             Call("collection.SetManufacturerName", "Maker"),
-                             Call("collection.SetPackageVersion", 66051)}));
+  EXPECT_EQ(
+      log.Lines(),
+      (std::vector<std::string>{
+          Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
+          Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1),
+          Call("effect.NewComponentDescriptor"), Call("component.AddAudioIn", 0),
+          Call("component.NewPropertyMap"), Call("map.AddProperty", 51, 1), Call("effect.AddComponent", 0),
+          Call("effect.AddProcPtr", "create", 0), Call("collection.AddEffect", "com.example.effect", 0),
+          Call("collection.SetManufacturerName", "Maker"), Call("collection.SetPackageVersion", 66051)}));
   const RegistrationRecord record = collection.Record();
   EXPECT_EQ(record.calls.size(), log.Calls().size());
   ASSERT_EQ(record.effects.size(), 1u);

@@ -18,9 +18,11 @@ TEST(HostCallLog, ShowsEachCallAsItsNameAndValues) {
   const RecordedCall call{"component", "AddMIDINode", 7, {{"type", int64_t{3}}, {"name", std::string("T")}}};
   EXPECT_EQ(call.Text(), "component.AddMIDINode(7, 3, T)");
   EXPECT_EQ(call.Text(), Call("component.AddMIDINode", 7, 3, "T"));
-  EXPECT_EQ(Call("automation.PostCurrentValue", "6", 0.1), "automation.PostCurrentValue(6, 0.10000000000000001)");
+  EXPECT_EQ(Call("automation.PostCurrentValue", "6", 0.1),
+            "automation.PostCurrentValue(6, 0.10000000000000001)");
   EXPECT_EQ(Call("effect.AddName", static_cast<const char*>(nullptr)), "effect.AddName(null)");
-  EXPECT_EQ(Call("component.AddMeters", 24, std::vector<int64_t>{1, 2}, 2u), "component.AddMeters(24, [1 2], 2)");
+  EXPECT_EQ(Call("component.AddMeters", 24, std::vector<int64_t>{1, 2}, 2u),
+            "component.AddMeters(24, [1 2], 2)");
   EXPECT_EQ(call.Integer("type"), 3);
   EXPECT_EQ(call.TextArgument("name"), "T");
   EXPECT_EQ(call.Integer("name"), std::nullopt);
@@ -106,7 +108,8 @@ TEST(HostInstanceServices, KeepsOnlyTheLatencyAndPacketsItAccepted) {
   EXPECT_EQ(services.Controller().SetSignalLatency(16), AAX_SUCCESS);
   EXPECT_EQ(services.Controller().SetSignalLatency(80), AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_EQ(services.Controller().Latency(), 16);
-  EXPECT_EQ(services.Controller().LatencyReports(), (std::vector<int32_t>{16, 80})) << "every report is logged";
+  EXPECT_EQ(services.Controller().LatencyReports(), (std::vector<int32_t>{16, 80}))
+      << "every report is logged";
 
   const uint64_t packet = 5;
   EXPECT_EQ(services.Controller().PostPacket(25, &packet, 16), AAX_ERROR_INVALID_ARGUMENT);
@@ -116,9 +119,10 @@ TEST(HostInstanceServices, KeepsOnlyTheLatencyAndPacketsItAccepted) {
   EXPECT_TRUE(services.Controller().LatestPacket(25, &latest, sizeof latest));
   EXPECT_EQ(latest, 5u);
   EXPECT_EQ(services.Controller().PacketsPosted(), 1);
-  EXPECT_EQ(services.Log().LinesOf("controller.PostPacket"),
-            (std::vector<std::string>{Call("controller.PostPacket", 25, 16), Call("controller.PostPacket", 27, 8),
-                                      Call("controller.PostPacket", 25, 8)}));
+  EXPECT_EQ(
+      services.Log().LinesOf("controller.PostPacket"),
+      (std::vector<std::string>{Call("controller.PostPacket", 25, 16), Call("controller.PostPacket", 27, 8),
+                                Call("controller.PostPacket", 25, 8)}));
 }
 
 TEST(HostInstanceServices, AutomationKeepsTheRegisteredIdentifiersInOrder) {

@@ -54,11 +54,11 @@ protected:
 };
 
 TEST_F(LongRender, StreamsInBoundedMemoryAndEqualsTheWholeFileRender) {
-  const std::vector<std::string> settings = {"--set", "Low Boost=5", "--set", "High Boost=4", "--set",
-                                             "Output=-2"};
+  const std::vector<std::string> settings = {"--set",        "Low Boost=5", "--set",
+                                             "High Boost=4", "--set",       "Output=-2"};
   const auto render = [&](const char* output, bool raw) {
-    std::vector<std::string> arguments = {ORVEL_HOST_PATH, "render", PathOf("long.wav"), PathOf(output),
-                                          "--module", ORVEL_MODULE_PATH};
+    std::vector<std::string> arguments = {ORVEL_HOST_PATH, "render",   PathOf("long.wav"),
+                                          PathOf(output),  "--module", ORVEL_MODULE_PATH};
     arguments.insert(arguments.end(), settings.begin(), settings.end());
     if (raw)
       arguments.push_back("--raw");

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -64,10 +64,8 @@ struct RenderOutcome {
 class LoadedInstance {
 public:
   explicit LoadedInstance(int channels, float sampleRate = 48000.0f)
-      : mHost(ORVEL_MODULE_PATH, nullptr),
-        mComponent(mHost.RegisteredEffect().ComponentFor(channels)),
-        mInstance(mHost.RegisteredEffect(), Component(), sampleRate),
-        mContext(mInstance, Component()),
+      : mHost(ORVEL_MODULE_PATH, nullptr), mComponent(mHost.RegisteredEffect().ComponentFor(channels)),
+        mInstance(mHost.RegisteredEffect(), Component(), sampleRate), mContext(mInstance, Component()),
         mParameters(ListParameters(mInstance.Effect())) {}
 
   Host& GetHost() { return mHost; }
@@ -82,8 +80,12 @@ public:
   }
 
   // The plug-in's output stream as it comes, block by block on the audio thread.
-  AudioBuffer RenderRaw(const AudioBuffer& input, int32_t block = 512) { return Render(input, block, false).output; }
-  RenderOutcome RenderAligned(const AudioBuffer& input, int32_t block = 512) { return Render(input, block, true); }
+  AudioBuffer RenderRaw(const AudioBuffer& input, int32_t block = 512) {
+    return Render(input, block, false).output;
+  }
+  RenderOutcome RenderAligned(const AudioBuffer& input, int32_t block = 512) {
+    return Render(input, block, true);
+  }
   RenderOutcome Render(const AudioBuffer& input, int32_t block, bool aligned) {
     BufferSource source(input);
     BufferSink sink(mContext.OutputChannels(), input.sampleRate);

@@ -35,8 +35,9 @@ TEST_F(HostProgressBar, ShowsTheShareTheTimesTheSpeedAndTheTimeLeft) {
       << "redrawn a few times a second, not at every block";
   now += 3.0;
   bar.Update(120 * 48000);
-  EXPECT_EQ(Line().rfind("rendering [########################] 100% 2:00 of 2:00, 29.3x real time, 0:00 left", 0),
-            0u)
+  EXPECT_EQ(
+      Line().rfind("rendering [########################] 100% 2:00 of 2:00, 29.3x real time, 0:00 left", 0),
+      0u)
       << Line();
   bar.Finish();
   EXPECT_EQ(Line(), "") << "the line is cleared";

@@ -6,6 +6,7 @@
 
 #include "platform/aax/AAX.h"
 #include "tools/orvel-host/Host.h"
+#include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/Reports.h"
 
 namespace orvel::host {
@@ -134,6 +135,44 @@ TEST_F(ModuleRegistration, ReportsTheSdkVersionAndStaysLoadableWithoutInstances)
   EXPECT_EQ(host.LoadedModule().GetSDKVersion(&version), ACF_OK);
   EXPECT_NE(version, 0u);
   EXPECT_EQ(host.LoadedModule().CanUnloadNow(), ACF_OK);
+}
+
+} // namespace
+} // namespace orvel::host
+
+namespace orvel::host {
+namespace {
+
+// The host's planned failures reach the module through its exports as a real host's would.
+TEST(ModuleRegistrationFailures, AFailingNameIsAssertedTracedAndReturned) {
+  Host host(ORVEL_MODULE_PATH, nullptr);
+  host.Registration().Log().Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
+  const RegistrationRecord& registration = host.Register();
+  EXPECT_EQ(registration.result, AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_FALSE(registration.definitionHandedOut);
+  ASSERT_EQ(registration.effects.size(), 1u);
+  EXPECT_FALSE(registration.effects.front().effectId) << "the effect is not added";
+  EXPECT_EQ(registration.effects.front().components.size(), 2u) << "both components are still declared";
+  EXPECT_EQ(host.Services().Assertions().size(), 3u);
+  ASSERT_FALSE(host.Services().Traces().empty());
+  EXPECT_EQ(host.Services().Traces().back().message,
+            "AAXRegisterPlugin exception caught: AAX_ERROR_INVALID_PARAMETER_ID (-20001)");
+  EXPECT_THROW(host.RegisteredEffect(), HostError);
+}
+
+TEST(ModuleRegistrationFailures, TheSecondComponentsFailingCallEndsTheDescription) {
+  Host host(ORVEL_MODULE_PATH, nullptr);
+  host.Registration().Log().Fail("component.AddAudioIn", AAX_ERROR_INVALID_ARGUMENT, 2);
+  const RegistrationRecord& registration = host.Register();
+  EXPECT_EQ(registration.result, AAX_ERROR_INVALID_ARGUMENT);
+  ASSERT_EQ(registration.effects.size(), 1u);
+  const EffectRecord& effect = registration.effects.front();
+  ASSERT_EQ(effect.components.size(), 2u);
+  EXPECT_TRUE(effect.components[0].added);
+  EXPECT_FALSE(effect.components[1].added);
+  EXPECT_EQ(effect.components[1].declarations.back().Text(), Call("component.AddAudioIn", 0));
+  EXPECT_TRUE(effect.procedures.empty()) << "nothing is declared after the failure";
+  EXPECT_FALSE(registration.manufacturer);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ protected:
   }
 
   std::filesystem::path folder;
-  const std::vector<std::string> settings = {"--set", "Output=-6", "--set", "Low Frequency=2",
+  const std::vector<std::string> settings = {"--set", "Output=-6",      "--set", "Low Frequency=2",
                                              "--set", "High Boost=4.5", "--set", "Oversampling=on"};
 };
 
@@ -83,7 +83,8 @@ TEST_F(StateFiles, RenderWithASavedStateEqualsRenderWithTheSameSettings) {
   std::vector<std::string> save = {"state", "save", PathOf("eq.state")};
   save.insert(save.end(), settings.begin(), settings.end());
   ASSERT_EQ(RunHost(save).code, 0);
-  ASSERT_EQ(RunHost({"render", PathOf("in.wav"), PathOf("from-state.wav"), "--state", PathOf("eq.state")}).code, 0);
+  ASSERT_EQ(
+      RunHost({"render", PathOf("in.wav"), PathOf("from-state.wav"), "--state", PathOf("eq.state")}).code, 0);
   std::vector<std::string> render = {"render", PathOf("in.wav"), PathOf("from-settings.wav")};
   render.insert(render.end(), settings.begin(), settings.end());
   ASSERT_EQ(RunHost(render).code, 0);
@@ -92,8 +93,8 @@ TEST_F(StateFiles, RenderWithASavedStateEqualsRenderWithTheSameSettings) {
   EXPECT_EQ(FileBytes(PathOf("from-state.wav")), FileBytes(PathOf("from-settings.wav")));
   EXPECT_NE(FileBytes(PathOf("from-state.wav")), FileBytes(PathOf("neutral.wav")));
   // Settings after the state win.
-  const CliRun both = RunHost({"render", PathOf("in.wav"), PathOf("both.wav"), "--state", PathOf("eq.state"), "--set",
-                           "Output=3", "--json"});
+  const CliRun both = RunHost({"render", PathOf("in.wav"), PathOf("both.wav"), "--state", PathOf("eq.state"),
+                               "--set", "Output=3", "--json"});
   ASSERT_EQ(both.code, 0) << both.err;
   const Json summary = Json::parse(both.out);
   EXPECT_EQ(summary["paramText"]["Output"], "3.00dB");
@@ -164,7 +165,8 @@ TEST_F(StateFiles, AnyFileUpToTheLimitIsHandedToThePluginAndNoneCrashes) {
     const Json report = Json::parse(shown.out);
     EXPECT_EQ(report["bytes"], c.bytes.size());
     EXPECT_EQ(report["params"].size(), 11u);
-    const CliRun rendered = RunHost({"render", PathOf("in.wav"), PathOf("out.wav"), "--state", PathOf("any.state")});
+    const CliRun rendered =
+        RunHost({"render", PathOf("in.wav"), PathOf("out.wav"), "--state", PathOf("any.state")});
     EXPECT_EQ(rendered.code, 0) << rendered.err;
   }
   Write("over.state", std::vector<unsigned char>(kLargestStateFile + 1, 0));

@@ -22,8 +22,8 @@ struct StreamCase {
 
 std::string CaseName(const ::testing::TestParamInfo<StreamCase>& info) {
   const StreamCase& c = info.param;
-  return (c.channels == 1 ? "Mono" : "Stereo") + std::to_string(c.frames) + "FramesBlock" + std::to_string(c.block) +
-         (c.oversampling ? "Oversampled" : "");
+  return (c.channels == 1 ? "Mono" : "Stereo") + std::to_string(c.frames) + "FramesBlock" +
+         std::to_string(c.block) + (c.oversampling ? "Oversampled" : "");
 }
 
 class StreamedRender : public ::testing::TestWithParam<StreamCase> {};
@@ -53,9 +53,9 @@ TEST_P(StreamedRender, EqualsTheWholeBufferRenderAlignedAndRaw) {
 INSTANTIATE_TEST_SUITE_P(Cases, StreamedRender,
                          ::testing::Values(StreamCase{2, 40000, 512, false}, StreamCase{2, 40000, 37, true},
                                            StreamCase{1, 40000, 1, false}, StreamCase{2, 40000, 20000, false},
-                                           StreamCase{2, 50000, 16384, true}, StreamCase{1, 3000, 3000, false},
-                                           StreamCase{2, 15, 512, true}, StreamCase{1, 1, 1, false},
-                                           StreamCase{2, 16, 7, false}),
+                                           StreamCase{2, 50000, 16384, true},
+                                           StreamCase{1, 3000, 3000, false}, StreamCase{2, 15, 512, true},
+                                           StreamCase{1, 1, 1, false}, StreamCase{2, 16, 7, false}),
                          CaseName);
 
 TEST(StreamedRenderEdges, AnEmptySourceRendersNothing) {
@@ -65,8 +65,9 @@ TEST(StreamedRenderEdges, AnEmptySourceRendersNothing) {
   const AudioBuffer empty = testing::Silence(2, 0);
   testing::BufferSource source(empty);
   AudioThread audioThread;
-  const StreamOutcome outcome = RenderStream(loaded.Context(), loaded.GetInstance().Controller(), audioThread,
-                                             source, sink, 512, true, [&](int64_t done) { progress.push_back(done); });
+  const StreamOutcome outcome =
+      RenderStream(loaded.Context(), loaded.GetInstance().Controller(), audioThread, source, sink, 512, true,
+                   [&](int64_t done) { progress.push_back(done); });
   EXPECT_EQ(outcome.frames, 0);
   EXPECT_EQ(sink.audio.Frames(), 0);
   EXPECT_TRUE(loaded.GetInstance().Controller().LatencyReports().empty()) << "no block ran";
@@ -85,8 +86,9 @@ TEST(StreamedRenderEdges, ProgressCountsTheInputOnceAndEndsAtItsLength) {
   ASSERT_FALSE(progress.empty());
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_EQ(progress.back(), 70000) << "the tail is not counted";
-  EXPECT_THROW(RenderStream(loaded.Context(), loaded.GetInstance().Controller(), audioThread, source, sink, 0, true),
-               HostError);
+  EXPECT_THROW(
+      RenderStream(loaded.Context(), loaded.GetInstance().Controller(), audioThread, source, sink, 0, true),
+      HostError);
 }
 
 } // namespace

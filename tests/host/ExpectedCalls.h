@@ -72,12 +72,13 @@ inline std::vector<std::string> Joined(std::initializer_list<std::vector<std::st
 
 // Everything the plug-in's own description says to a host that accepts every call.
 inline std::vector<std::string> OrvelDescriptionCalls() {
-  return Joined({{Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
-                  Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1)},
-                 PluginComponentCalls(0, 0x00000001, AAX_FourCC("IEF1"), AAX_FourCC("IEA1")),
-                 PluginComponentCalls(1, 0x00010002, AAX_FourCC("IEF2"), AAX_FourCC("IEA2")),
-                 {Call("effect.AddProcPtr", "create-parameters", 0), Call("effect.AddProcPtr", "create-gui", 1),
-                  Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", 0),
-                  Call("collection.SetManufacturerName", "Morrow Quill"),
-                  Call("collection.SetPackageVersion", 0x00010000)}});
+  return Joined(
+      {{Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
+        Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1)},
+       PluginComponentCalls(0, 0x00000001, AAX_FourCC("IEF1"), AAX_FourCC("IEA1")),
+       PluginComponentCalls(1, 0x00010002, AAX_FourCC("IEF2"), AAX_FourCC("IEA2")),
+       {Call("effect.AddProcPtr", "create-parameters", 0), Call("effect.AddProcPtr", "create-gui", 1),
+        Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", 0),
+        Call("collection.SetManufacturerName", "Morrow Quill"),
+        Call("collection.SetPackageVersion", 0x00010000)}});
 }

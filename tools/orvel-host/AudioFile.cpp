@@ -13,7 +13,9 @@
 
 namespace orvel::host {
 
-void SoundFileCloser::operator()(sf_private_tag* file) const { sf_close(file); }
+void SoundFileCloser::operator()(sf_private_tag* file) const {
+  sf_close(file);
+}
 
 namespace {
 
@@ -142,8 +144,8 @@ AudioFileWriter::AudioFileWriter(const std::string& path, int format, int channe
   info.channels = channels;
   info.format = format;
   if (channels < 1 || !sf_format_check(&info))
-    throw HostError("cannot write " + path + ": " + FormatName(format) + " cannot hold " + std::to_string(channels) +
-                    " channels at " + std::to_string(sampleRate) + " Hz");
+    throw HostError("cannot write " + path + ": " + FormatName(format) + " cannot hold " +
+                    std::to_string(channels) + " channels at " + std::to_string(sampleRate) + " Hz");
   std::error_code error;
   if (std::filesystem::is_directory(path, error))
     throw HostError("cannot write " + path + ": it is a folder");
@@ -152,6 +154,8 @@ AudioFileWriter::AudioFileWriter(const std::string& path, int format, int channe
     throw HostError("cannot write " + path + ": " + sf_strerror(nullptr));
   // Integer files take values past full scale as full scale instead of wrapping round.
   sf_command(mFile.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // The peak chunk carries the time of writing; without it the same render gives the same bytes.
+  sf_command(mFile.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }
 
@@ -200,7 +204,9 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
   return container | subtype;
 }
 
-std::string FormatName(int format) { return ContainerName(format) + ", " + EncodingName(format); }
+std::string FormatName(int format) {
+  return ContainerName(format) + ", " + EncodingName(format);
+}
 
 AudioBuffer ReadAudioFile(const std::string& path) {
   AudioFileReader reader(path);

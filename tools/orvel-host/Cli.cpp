@@ -29,8 +29,10 @@ struct CommonOptions {
 };
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options) {
-  command.add_option("--module", options.module,
-                     "The plug-in module file to load (default: $ORVEL_MODULE, else the one built beside this host)")
+  command
+      .add_option(
+          "--module", options.module,
+          "The plug-in module file to load (default: $ORVEL_MODULE, else the one built beside this host)")
       ->type_name("PATH");
   command.add_flag("--json", options.json, "Print the report as JSON");
   command.add_flag("-q,--quiet", options.quiet, "Print nothing on standard error but errors");
@@ -39,11 +41,14 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options) {
 void AddSettingOptions(CLI::App& command, std::vector<std::string>& settings, std::string* statePath) {
   command
       .add_option("--set", settings,
-                  "Set a parameter as `params` shows it, e.g. --set \"Output=-2dB\" or --set \"Bypass=off\"; repeatable")
+                  "Set a parameter as `params` shows it, e.g. --set \"Output=-2dB\" or --set \"Bypass=off\"; "
+                  "repeatable")
       ->type_name("NAME=TEXT")
       ->allow_extra_args(false);
   if (statePath)
-    command.add_option("--state", *statePath, "Restore a saved state file (from `state save`) before the settings")
+    command
+        .add_option("--state", *statePath,
+                    "Restore a saved state file (from `state save`) before the settings")
         ->type_name("FILE");
 }
 
@@ -56,8 +61,8 @@ struct ProgressOptions {
 };
 
 void AddProgressOptions(CLI::App& command, ProgressOptions& options) {
-  CLI::Option* on =
-      command.add_flag("--progress", options.on, "Show progress, speed and time left (default: when on a terminal)");
+  CLI::Option* on = command.add_flag("--progress", options.on,
+                                     "Show progress, speed and time left (default: when on a terminal)");
   CLI::Option* off = command.add_flag("--no-progress", options.off, "Show no progress");
   on->excludes(off);
 }
@@ -118,15 +123,20 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   RenderRequest renderRequest;
   ProgressOptions progress;
   CLI::App* render = app.add_subcommand("render", "Render a mono or stereo audio file through the plug-in");
-  render->add_option("IN", renderRequest.inputPath, "Input audio file (WAV, AIFF, FLAC, ...: what libsndfile reads)")
+  render
+      ->add_option("IN", renderRequest.inputPath,
+                   "Input audio file (WAV, AIFF, FLAC, ...: what libsndfile reads)")
       ->required();
   render
-      ->add_option("OUT", renderRequest.outputPath,
-                   "Output file; its extension picks the container (else the input's), in the input's encoding "
-                   "(32-bit float for integer input where the container holds floats)")
+      ->add_option(
+          "OUT", renderRequest.outputPath,
+          "Output file; its extension picks the container (else the input's), in the input's encoding "
+          "(32-bit float for integer input where the container holds floats)")
       ->required();
   AddSettingOptions(*render, settingTexts, &renderRequest.statePath);
-  render->add_option("--block", renderRequest.block, "Frames per block (default 512; at most the file's length)")
+  render
+      ->add_option("--block", renderRequest.block,
+                   "Frames per block (default 512; at most the file's length)")
       ->type_name("N")
       ->check(CLI::Validator(
           [](const std::string& text) {
@@ -136,8 +146,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                        : "takes a whole number of frames from 1 to 2147483647, not \"" + text + "\"";
           },
           "N"));
-  render->add_flag("--raw", renderRequest.raw, "Write the plug-in's output as it came, not aligned by its latency");
-  render->add_option("--format", renderRequest.encoding, "The output's encoding: pcm16, pcm24, pcm32, float or double")
+  render->add_flag("--raw", renderRequest.raw,
+                   "Write the plug-in's output as it came, not aligned by its latency");
+  render
+      ->add_option("--format", renderRequest.encoding,
+                   "The output's encoding: pcm16, pcm24, pcm32, float or double")
       ->type_name("ENCODING");
   AddProgressOptions(*render, progress);
   AddCommonOptions(*render, common);
@@ -150,23 +163,26 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   AddCommonOptions(*demo, common);
 
   std::string stateFile;
-  CLI::App* state = app.add_subcommand("state", "Save the plug-in's state to a file, or show what a file holds");
+  CLI::App* state =
+      app.add_subcommand("state", "Save the plug-in's state to a file, or show what a file holds");
   state->require_subcommand(1);
   CLI::App* stateSave = state->add_subcommand("save", "Write the saved state, after the settings, into FILE");
   stateSave->add_option("FILE", stateFile, "The state file to write")->required();
   AddSettingOptions(*stateSave, settingTexts, nullptr);
   AddCommonOptions(*stateSave, common);
-  CLI::App* stateShow = state->add_subcommand("show", "Restore FILE into a fresh instance and list its parameters");
+  CLI::App* stateShow =
+      state->add_subcommand("show", "Restore FILE into a fresh instance and list its parameters");
   stateShow->add_option("FILE", stateFile, "The state file to read")->required();
   AddCommonOptions(*stateShow, common);
 
   // CLI11 would only say that the word was not expected; name the commands.
-  if (argc >= 2 && argv[1][0] != '-' && std::find(kCommands.begin(), kCommands.end(), argv[1]) == kCommands.end()) {
+  if (argc >= 2 && argv[1][0] != '-' &&
+      std::find(kCommands.begin(), kCommands.end(), argv[1]) == kCommands.end()) {
     const std::vector<std::string> nearest = NearestNames(kCommands, argv[1]);
     return Misused(err,
                    std::string("unknown command \"") + argv[1] + "\"" +
-                       (nearest.empty() ? "" : "; did you mean " + nearest.front() + "?") + " (commands: " +
-                       CommandList() + ")",
+                       (nearest.empty() ? "" : "; did you mean " + nearest.front() + "?") +
+                       " (commands: " + CommandList() + ")",
                    Hint(argc, argv));
   }
 

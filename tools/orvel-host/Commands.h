@@ -44,8 +44,8 @@ int DemoCommand(const std::string& modulePath, const std::string& outDir, Progre
                 const Console& console);
 
 // Writes the plug-in's saved state after the settings into file, exactly as the plug-in gives it.
-int StateSaveCommand(const std::string& modulePath, const std::string& file, const std::vector<Setting>& settings,
-                     const Console& console);
+int StateSaveCommand(const std::string& modulePath, const std::string& file,
+                     const std::vector<Setting>& settings, const Console& console);
 // Restores file into a fresh instance and prints its parameters.
 int StateShowCommand(const std::string& modulePath, const std::string& file, const Console& console);
 

@@ -28,8 +28,7 @@ void* RequireExport(void* handle, const std::string& path, const char* name) {
   return symbol;
 }
 
-template <class Proc>
-void FindExport(void* handle, const std::string& path, const char* name, Proc& proc) {
+template <class Proc> void FindExport(void* handle, const std::string& path, const char* name, Proc& proc) {
   proc = reinterpret_cast<Proc>(RequireExport(handle, path, name));
 }
 
@@ -54,7 +53,9 @@ Module::Module(std::string path) : mPath(std::move(path)) {
   mHandle = handle;
 }
 
-Module::~Module() { Unload(); }
+Module::~Module() {
+  Unload();
+}
 
 acfResult Module::Startup(IACFUnknown* host) {
   const acfResult result = mStartup(host);
@@ -67,9 +68,13 @@ acfResult Module::RegisterPlugin(IACFUnknown* host, IACFUnknown** pluginDefiniti
   return mRegisterPlugin(host, pluginDefinition);
 }
 
-acfResult Module::CanUnloadNow() const { return mCanUnloadNow(); }
+acfResult Module::CanUnloadNow() const {
+  return mCanUnloadNow();
+}
 
-acfResult Module::GetSDKVersion(uint64_t* version) const { return mGetSDKVersion(version); }
+acfResult Module::GetSDKVersion(uint64_t* version) const {
+  return mGetSDKVersion(version);
+}
 
 bool Module::Unload() {
   if (!mHandle)

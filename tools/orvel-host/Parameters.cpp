@@ -104,20 +104,22 @@ std::vector<HostParameter> ListParameters(const AAX_IACFEffectParameters& effect
   std::vector<HostParameter> parameters;
   for (int32_t index = 0; index < count; ++index) {
     HostString id;
-    Check(effect.GetParameterIDFromIndex(index, &id), "GetParameterIDFromIndex(" + std::to_string(index) + ")");
+    Check(effect.GetParameterIDFromIndex(index, &id),
+          "GetParameterIDFromIndex(" + std::to_string(index) + ")");
     parameters.push_back(Describe(effect, id.Text(), hasMaster && id.Text() == masterId.Text()));
   }
   return parameters;
 }
 
-std::string TextAt(const AAX_IACFEffectParameters& effect, const HostParameter& parameter, double normalized) {
+std::string TextAt(const AAX_IACFEffectParameters& effect, const HostParameter& parameter,
+                   double normalized) {
   return TextOf(effect, parameter.id, normalized);
 }
 
 std::string CurrentText(const AAX_IACFEffectParameters& effect, const HostParameter& parameter) {
   HostString text;
-  Check(effect.GetParameterValueString(parameter.id.c_str(), &text, kUnlimitedText), "GetParameterValueString",
-        parameter.id);
+  Check(effect.GetParameterValueString(parameter.id.c_str(), &text, kUnlimitedText),
+        "GetParameterValueString", parameter.id);
   return text.Text();
 }
 
@@ -134,7 +136,8 @@ void UpdateParameter(AAX_IACFEffectParameters& effect, const HostParameter& para
   Check(effect.GenerateCoefficients(), "GenerateCoefficients", parameter.id);
 }
 
-FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters) {
+FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect,
+                            const std::vector<HostParameter>& parameters) {
   FinalValues final;
   for (const HostParameter& parameter : parameters) {
     if (parameter.masterBypass)

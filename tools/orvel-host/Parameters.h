@@ -71,6 +71,7 @@ struct FinalValues {
 // and display texts, so plain values come from the saved state when the instance gives one of
 // the plug-in's layout: 12 bytes of editor state, then one little-endian float64 per parameter
 // in order. Otherwise the values are the normalised ones.
-FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters);
+FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect,
+                            const std::vector<HostParameter>& parameters);
 
 } // namespace orvel::host

@@ -28,9 +28,9 @@ const ComponentRecord& ComponentFor(Host& host, int channels) {
 
 } // namespace
 
-PluginSession::PluginSession(const std::string& modulePath, int channels, float sampleRate, const Console& console)
-    : mHost(modulePath, console.Echo()),
-      mComponent(ComponentFor(mHost, channels)),
+PluginSession::PluginSession(const std::string& modulePath, int channels, float sampleRate,
+                             const Console& console)
+    : mHost(modulePath, console.Echo()), mComponent(ComponentFor(mHost, channels)),
       mInstance(mHost.RegisteredEffect(), mComponent, sampleRate),
       mParameters(ListParameters(mInstance.Effect())) {}
 

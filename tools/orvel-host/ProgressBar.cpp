@@ -33,12 +33,8 @@ std::string TimeText(double seconds) {
 } // namespace
 
 ProgressBar::ProgressBar(std::ostream& out, int64_t totalFrames, double sampleRate, bool enabled, Clock clock)
-    : mOut(out),
-      mTotal(totalFrames),
-      mSampleRate(sampleRate > 0.0 ? sampleRate : 1.0),
-      mEnabled(enabled),
-      mClock(clock ? std::move(clock) : Clock(SteadySeconds)),
-      mStart(mClock()) {}
+    : mOut(out), mTotal(totalFrames), mSampleRate(sampleRate > 0.0 ? sampleRate : 1.0), mEnabled(enabled),
+      mClock(clock ? std::move(clock) : Clock(SteadySeconds)), mStart(mClock()) {}
 
 void ProgressBar::Update(int64_t framesDone) {
   if (!mEnabled || mTotal <= 0)

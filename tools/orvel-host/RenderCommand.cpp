@@ -52,16 +52,17 @@ int RenderCommand(const RenderRequest& request, const Console& console) {
     throw HostError(request.inputPath + " holds no audio frames; there is nothing to render");
   if (SameFile(request.inputPath, request.outputPath))
     throw UsageError("the output " + request.outputPath + " is the input file; name another output");
-  const int format =
-      OutputFormat(request.outputPath, reader.Format(), request.encoding, reader.Channels(), reader.SampleRate());
+  const int format = OutputFormat(request.outputPath, reader.Format(), request.encoding, reader.Channels(),
+                                  reader.SampleRate());
 
-  PluginSession session(request.modulePath, reader.Channels(), static_cast<float>(reader.SampleRate()), console);
+  PluginSession session(request.modulePath, reader.Channels(), static_cast<float>(reader.SampleRate()),
+                        console);
   if (!request.statePath.empty())
     RestoreSavedChunk(session.Effect(), ReadStateFile(request.statePath));
   ApplySettings(session.Effect(), session.Parameters(), request.settings, console);
   // Blocks longer than the file would only cost memory.
-  const auto block = static_cast<int32_t>(reader.Frames() > 0 ? std::min<int64_t>(request.block, reader.Frames())
-                                                              : request.block);
+  const auto block = static_cast<int32_t>(
+      reader.Frames() > 0 ? std::min<int64_t>(request.block, reader.Frames()) : request.block);
   RenderContext context(session.GetInstance(), session.Component());
   AudioThread audioThread;
 

@@ -88,7 +88,8 @@ template <class Items, class ToText> std::string Joined(const Items& items, ToTe
 
 Json PropertyJson(const Property& property) {
   const char* name = PropertyName(property.first);
-  return {{"number", property.first}, {"name", name ? Json(name) : Json(nullptr)}, {"value", property.second}};
+  return {
+      {"number", property.first}, {"name", name ? Json(name) : Json(nullptr)}, {"value", property.second}};
 }
 
 Json ComponentJson(const ComponentRecord& component) {
@@ -108,8 +109,10 @@ Json ComponentJson(const ComponentRecord& component) {
 Json ValuesJson(const FinalValues& values) {
   Json json = Json::array();
   for (const ParameterValue& value : values.values)
-    json.push_back(
-        {{"name", value.name}, {"text", value.text}, {"normalized", value.normalized}, {"value", value.value}});
+    json.push_back({{"name", value.name},
+                    {"text", value.text},
+                    {"normalized", value.normalized},
+                    {"value", value.value}});
   return json;
 }
 
@@ -131,7 +134,8 @@ std::string SafeText(std::string_view text) {
     const size_t length = SequenceLength(text);
     if (length == 0) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[0])));
+      std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                    static_cast<unsigned>(static_cast<unsigned char>(text[0])));
       safe += escaped;
       text.remove_prefix(1);
     } else {
@@ -142,7 +146,9 @@ std::string SafeText(std::string_view text) {
   return safe;
 }
 
-std::string DumpJson(const Json& json) { return Safe(json).dump(2, ' ', false, Json::error_handler_t::replace); }
+std::string DumpJson(const Json& json) {
+  return Safe(json).dump(2, ' ', false, Json::error_handler_t::replace);
+}
 
 std::string ExactNumber(double value) {
   char text[32];
@@ -262,15 +268,16 @@ Json ParametersJson(const AAX_IACFEffectParameters& effect, const std::vector<Ho
 
 void PrintParameters(std::ostream& out, const AAX_IACFEffectParameters& effect,
                      const std::vector<HostParameter>& parameters) {
-  out << std::left << std::setw(5) << "id" << std::setw(21) << "name" << std::setw(22) << "range" << std::setw(6)
-      << "unit" << std::setw(10) << "default" << std::setw(10) << "current" << std::setw(7) << "steps"
+  out << std::left << std::setw(5) << "id" << std::setw(21) << "name" << std::setw(22) << "range"
+      << std::setw(6) << "unit" << std::setw(10) << "default" << std::setw(10) << "current" << std::setw(7)
+      << "steps"
       << "kind\n";
   for (const HostParameter& parameter : parameters) {
     const std::string kind = parameter.discrete ? "discrete" : "continuous";
     out << std::left << std::setw(5) << ("\"" + parameter.id + "\"") << std::setw(21) << parameter.name
         << std::setw(22) << (parameter.minText + " .. " + parameter.maxText) << std::setw(6)
-        << (parameter.unit.empty() ? "-" : parameter.unit) << std::setw(10) << parameter.defaultText << std::setw(10)
-        << CurrentText(effect, parameter) << std::setw(7) << parameter.steps << kind
+        << (parameter.unit.empty() ? "-" : parameter.unit) << std::setw(10) << parameter.defaultText
+        << std::setw(10) << CurrentText(effect, parameter) << std::setw(7) << parameter.steps << kind
         << (parameter.IsSwitch() ? ", on/off" : "") << '\n';
   }
 }

@@ -47,7 +47,9 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 
 constexpr const char* kNamesHint = "see 'orvel-host params' for the names";
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 std::string Listed(const std::vector<std::string>& names, const char* lastJoin) {
   std::string text;
@@ -135,14 +137,17 @@ double NormalizedFromText(const AAX_IACFEffectParameters& effect, const HostPara
                           ": give " + RangeText(parameter),
                       "see 'orvel-host params' for every range");
   };
-  if (numberExpected && (!number || (!number->unit.empty() && Lowered(number->unit) != Lowered(parameter.unit))))
+  if (numberExpected &&
+      (!number || (!number->unit.empty() && Lowered(number->unit) != Lowered(parameter.unit))))
     throw refuse();
   // The display reads the number and its unit as the plug-in writes them.
-  const std::string typed = numberExpected ? Trimmed(display.substr(0, display.size() - number->unit.size())) +
-                                                 (number->unit.empty() ? "" : parameter.unit)
-                                           : display;
+  const std::string typed = numberExpected
+                                ? Trimmed(display.substr(0, display.size() - number->unit.size())) +
+                                      (number->unit.empty() ? "" : parameter.unit)
+                                : display;
   double normalized = 0.0;
-  if (effect.GetParameterValueFromString(parameter.id.c_str(), &normalized, HostString(typed)) != AAX_SUCCESS ||
+  if (effect.GetParameterValueFromString(parameter.id.c_str(), &normalized, HostString(typed)) !=
+          AAX_SUCCESS ||
       !std::isfinite(normalized))
     throw refuse();
   if (numberExpected && (number->number < *parameter.minNumber || number->number > *parameter.maxNumber))

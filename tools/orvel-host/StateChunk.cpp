@@ -18,7 +18,8 @@ namespace {
 // A chunk record with room for size data bytes after its header.
 struct ChunkStorage {
   explicit ChunkStorage(size_t size)
-      : bytes(std::make_unique<unsigned char[]>(kHostChunkHeaderSize + std::max<size_t>(size, sizeof(int32_t)))),
+      : bytes(std::make_unique<unsigned char[]>(kHostChunkHeaderSize +
+                                                std::max<size_t>(size, sizeof(int32_t)))),
         record(new (bytes.get()) HostChunkRecord{}) {}
   std::unique_ptr<unsigned char[]> bytes;
   HostChunkRecord* record;
@@ -27,12 +28,15 @@ struct ChunkStorage {
 std::optional<AAX_CTypeID> FirstChunkId(const AAX_IACFEffectParameters& effect) {
   int32_t chunks = 0;
   AAX_CTypeID id = 0;
-  if (effect.GetNumberOfChunks(&chunks) != AAX_SUCCESS || chunks < 1 || effect.ChunkIdAtIndex(0, &id) != AAX_SUCCESS)
+  if (effect.GetNumberOfChunks(&chunks) != AAX_SUCCESS || chunks < 1 ||
+      effect.ChunkIdAtIndex(0, &id) != AAX_SUCCESS)
     return std::nullopt;
   return id;
 }
 
-std::string SystemReason() { return std::strerror(errno); }
+std::string SystemReason() {
+  return std::strerror(errno);
+}
 
 } // namespace
 
@@ -64,7 +68,8 @@ void RestoreSavedChunk(AAX_IACFEffectParameters& effect, const std::vector<unsig
     throw HostError("the plug-in refused the saved state with result " + std::to_string(result));
   const AAX_Result coefficients = effect.GenerateCoefficients();
   if (coefficients != AAX_SUCCESS)
-    throw HostError("GenerateCoefficients after the restore failed with result " + std::to_string(coefficients));
+    throw HostError("GenerateCoefficients after the restore failed with result " +
+                    std::to_string(coefficients));
 }
 
 std::vector<unsigned char> ReadStateFile(const std::string& path) {
@@ -82,7 +87,8 @@ std::vector<unsigned char> ReadStateFile(const std::string& path) {
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
     bytes.insert(bytes.end(), buffer, buffer + file.gcount());
     if (bytes.size() > kLargestStateFile)
-      throw HostError("cannot read the state " + path + ": it holds more than the 1 MiB a saved state may have");
+      throw HostError("cannot read the state " + path +
+                      ": it holds more than the 1 MiB a saved state may have");
   }
   if (file.bad())
     throw HostError("cannot read the state " + path + ": " + SystemReason());

@@ -21,8 +21,8 @@ void Report(const StateSummary& summary, const Console& console) {
 
 } // namespace
 
-int StateSaveCommand(const std::string& modulePath, const std::string& file, const std::vector<Setting>& settings,
-                     const Console& console) {
+int StateSaveCommand(const std::string& modulePath, const std::string& file,
+                     const std::vector<Setting>& settings, const Console& console) {
   PluginSession session(modulePath, kStateChannels, kStateSampleRate, console);
   ApplySettings(session.Effect(), session.Parameters(), settings, console);
   const std::optional<std::vector<unsigned char>> chunk = SavedChunk(session.Effect());

@@ -19,11 +19,12 @@ constexpr int64_t kChunkFrames = 16384;
 class ChunkRenderer {
 public:
   ChunkRenderer(RenderContext& context, int32_t blockSize)
-      : mContext(context),
-        mBlockSize(blockSize),
+      : mContext(context), mBlockSize(blockSize),
         mChunkFrames(blockSize * ((kChunkFrames + blockSize - 1) / blockSize)),
-        mInput(static_cast<size_t>(context.InputChannels()), std::vector<float>(static_cast<size_t>(mChunkFrames))),
-        mOutput(static_cast<size_t>(context.OutputChannels()), std::vector<float>(static_cast<size_t>(mChunkFrames))) {
+        mInput(static_cast<size_t>(context.InputChannels()),
+               std::vector<float>(static_cast<size_t>(mChunkFrames))),
+        mOutput(static_cast<size_t>(context.OutputChannels()),
+                std::vector<float>(static_cast<size_t>(mChunkFrames))) {
     for (auto& channel : mInput)
       mInputs.push_back(channel.data());
     for (auto& channel : mOutput)

@@ -24,8 +24,8 @@ public:
 };
 
 struct StreamOutcome {
-  int64_t frames = 0;   // written to the sink: as many as the source gave
-  int32_t latency = 0;  // what the module reported after the first block
+  int64_t frames = 0;  // written to the sink: as many as the source gave
+  int32_t latency = 0; // what the module reported after the first block
 };
 
 // Renders everything the source gives through the context in blocks of blockSize frames on the

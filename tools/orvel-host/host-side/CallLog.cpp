@@ -6,8 +6,7 @@ namespace orvel::host {
 
 namespace {
 
-template <class Value>
-std::optional<Value> Argument(const RecordedCall& call, std::string_view name) {
+template <class Value> std::optional<Value> Argument(const RecordedCall& call, std::string_view name) {
   for (const auto& [argumentName, value] : call.arguments)
     if (argumentName == name && std::holds_alternative<Value>(value))
       return std::get<Value>(value);
@@ -50,7 +49,9 @@ std::optional<int64_t> RecordedCall::Integer(std::string_view name) const {
   return Argument<int64_t>(*this, name);
 }
 
-std::optional<double> RecordedCall::Number(std::string_view name) const { return Argument<double>(*this, name); }
+std::optional<double> RecordedCall::Number(std::string_view name) const {
+  return Argument<double>(*this, name);
+}
 
 std::optional<std::string> RecordedCall::TextArgument(std::string_view name) const {
   return Argument<std::string>(*this, name);

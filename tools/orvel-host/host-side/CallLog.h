@@ -20,12 +20,12 @@ using CallArgument = std::variant<int64_t, double, std::string, std::vector<int6
 
 // One call that the module made on one of the host's objects.
 struct RecordedCall {
-  std::string object;                    // "collection", "effect", "component", "map", "services",
-                                         // "controller", "automation"
-  std::string method;                    // e.g. "AddPrivateData"
-  std::optional<AAX_CFieldIndex> field;  // the render-info field, for calls that take one
-  std::vector<std::pair<std::string, CallArgument>> arguments;  // in the call's order
-  AAX_Result result = AAX_SUCCESS;       // what the host answered
+  std::string object;                   // "collection", "effect", "component", "map", "services",
+                                        // "controller", "automation"
+  std::string method;                   // e.g. "AddPrivateData"
+  std::optional<AAX_CFieldIndex> field; // the render-info field, for calls that take one
+  std::vector<std::pair<std::string, CallArgument>> arguments; // in the call's order
+  AAX_Result result = AAX_SUCCESS;                             // what the host answered
 
   // "component.AddPrivateData"
   std::string Name() const { return object + "." + method; }
@@ -94,7 +94,7 @@ public:
 
 private:
   struct Plan {
-    std::vector<std::pair<int, AAX_Result>> failures;  // (call number or 0 for every call, code)
+    std::vector<std::pair<int, AAX_Result>> failures; // (call number or 0 for every call, code)
     int calls = 0;
     std::function<void()> thrower;
   };

@@ -12,7 +12,9 @@ namespace {
 // Render-info packets travel in one 8-byte slot each.
 constexpr uint32_t kLargestPacket = 8;
 
-bool IsField(AAX_CFieldIndex field) { return field >= 0 && field < kAAXRenderInfoFieldCount; }
+bool IsField(AAX_CFieldIndex field) {
+  return field >= 0 && field < kAAXRenderInfoFieldCount;
+}
 
 RecordedCall ComponentCall(const char* method, AAX_CFieldIndex field,
                            std::vector<std::pair<std::string, CallArgument>> arguments = {}) {
@@ -24,8 +26,8 @@ RecordedCall ComponentCall(const char* method, AAX_CFieldIndex field,
 
 template <class Owned, class Object>
 int64_t IndexOf(const std::vector<std::unique_ptr<Owned>>& owned, const Object* object) {
-  const auto found =
-      std::find_if(owned.begin(), owned.end(), [&](const auto& candidate) { return candidate.get() == object; });
+  const auto found = std::find_if(owned.begin(), owned.end(),
+                                  [&](const auto& candidate) { return candidate.get() == object; });
   return found == owned.end() || !object ? -1 : found - owned.begin();
 }
 
@@ -42,8 +44,11 @@ const char* InterfaceName(const acfIID& iid) {
 } // namespace
 
 AAX_Result HostPropertyMap::AddProperty(AAX_EProperty property, AAX_CPropertyValue value) {
-  const RecordedCall call = mLog.Record({"map", "AddProperty", std::nullopt,
-                                         {{"property", ToCallArgument(property)}, {"value", ToCallArgument(value)}}});
+  const RecordedCall call =
+      mLog.Record({"map",
+                   "AddProperty",
+                   std::nullopt,
+                   {{"property", ToCallArgument(property)}, {"value", ToCallArgument(value)}}});
   if (call.result == AAX_SUCCESS)
     mProperties.emplace_back(static_cast<int32_t>(property), value);
   return call.result;
@@ -76,8 +81,8 @@ AAX_Result HostComponentDescriptor::AddSideChainIn(AAX_CFieldIndex field) {
 
 AAX_Result HostComponentDescriptor::AddDataInPort(AAX_CFieldIndex field, uint32_t packetSize,
                                                   AAX_EDataInPortType type) {
-  RecordedCall call = ComponentCall("AddDataInPort", field,
-                                    {{"packetSize", ToCallArgument(packetSize)}, {"type", ToCallArgument(type)}});
+  RecordedCall call = ComponentCall(
+      "AddDataInPort", field, {{"packetSize", ToCallArgument(packetSize)}, {"type", ToCallArgument(type)}});
   if (packetSize == 0 || packetSize > kLargestPacket)
     call.result = AAX_ERROR_INVALID_ARGUMENT;
   return Declare(std::move(call));
@@ -91,8 +96,8 @@ AAX_Result HostComponentDescriptor::AddAuxOutputStem(AAX_CFieldIndex field, int3
 
 AAX_Result HostComponentDescriptor::AddPrivateData(AAX_CFieldIndex field, int32_t sizeInBytes,
                                                    uint32_t options) {
-  RecordedCall call = ComponentCall("AddPrivateData", field,
-                                    {{"size", ToCallArgument(sizeInBytes)}, {"options", ToCallArgument(options)}});
+  RecordedCall call = ComponentCall(
+      "AddPrivateData", field, {{"size", ToCallArgument(sizeInBytes)}, {"options", ToCallArgument(options)}});
   if (sizeInBytes <= 0)
     call.result = AAX_ERROR_INVALID_ARGUMENT;
   return Declare(std::move(call));
@@ -104,8 +109,8 @@ AAX_Result HostComponentDescriptor::AddMeters(AAX_CFieldIndex field, const AAX_C
   if (meterIDs)
     for (uint32_t i = 0; i < meterCount; ++i)
       ids.push_back(int64_t{meterIDs[i]});
-  RecordedCall call =
-      ComponentCall("AddMeters", field, {{"meterIds", std::move(ids)}, {"count", ToCallArgument(meterCount)}});
+  RecordedCall call = ComponentCall("AddMeters", field,
+                                    {{"meterIds", std::move(ids)}, {"count", ToCallArgument(meterCount)}});
   if (!meterIDs && meterCount > 0)
     call.result = AAX_ERROR_NULL_OBJECT;
   return Declare(std::move(call));
@@ -188,11 +193,11 @@ AAX_Result HostEffectDescriptor::AddCategory(uint32_t category) {
 }
 
 AAX_Result HostEffectDescriptor::AddProcPtr(AAX_CCreateObjectProc proc, AAX_EProcPtrID procID) {
-  RecordedCall call{"effect",
-                    "AddProcPtr",
-                    std::nullopt,
-                    {{"proc", mLog.PointerName(reinterpret_cast<const void*>(proc))},
-                     {"procId", ToCallArgument(procID)}}};
+  RecordedCall call{
+      "effect",
+      "AddProcPtr",
+      std::nullopt,
+      {{"proc", mLog.PointerName(reinterpret_cast<const void*>(proc))}, {"procId", ToCallArgument(procID)}}};
   if (!proc)
     call.result = AAX_ERROR_NULL_OBJECT;
   else if (mRecord.Procedure(procID))

@@ -76,7 +76,7 @@ public:
 
 private:
   CallLog& mLog;
-  EffectRecord mRecord;  // without components, which live in their descriptors
+  EffectRecord mRecord; // without components, which live in their descriptors
   std::vector<std::unique_ptr<HostComponentDescriptor>> mComponents;
 };
 

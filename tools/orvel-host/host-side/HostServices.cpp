@@ -21,7 +21,8 @@ void HostServices::Trace(int32_t priority, const char* message) {
       *mEcho << prefix << text << '\n';
     }
   }
-  mLog.Record({"services", "Trace", std::nullopt, {{"priority", ToCallArgument(priority)}, {"message", text}}});
+  mLog.Record(
+      {"services", "Trace", std::nullopt, {{"priority", ToCallArgument(priority)}, {"message", text}}});
 }
 
 void HostServices::HandleAssertFailure(const char* file, int32_t line, const char* note, int32_t flags) {

@@ -21,8 +21,7 @@ private:
 };
 
 // Hands out one of the host's interfaces through a QueryInterface out-pointer, with a reference.
-template <class Interface>
-acfResult HandOut(Interface* object, void** out) {
+template <class Interface> acfResult HandOut(Interface* object, void** out) {
   object->AddRef();
   *out = static_cast<void*>(object);
   return ACF_OK;

@@ -22,12 +22,12 @@ int32_t InstanceServices::References() const {
 }
 
 HostController::HostController(InstanceServices& owner, const InstanceSetup& setup)
-    : mOwner(owner),
-      mSampleRate(setup.sampleRate),
-      mInputStemFormat(setup.inputStemFormat),
+    : mOwner(owner), mSampleRate(setup.sampleRate), mInputStemFormat(setup.inputStemFormat),
       mOutputStemFormat(setup.outputStemFormat) {}
 
-acfResult HostController::QueryInterface(const acfIID& iid, void** out) { return mOwner.QueryInterface(iid, out); }
+acfResult HostController::QueryInterface(const acfIID& iid, void** out) {
+  return mOwner.QueryInterface(iid, out);
+}
 
 void HostController::SetStemFormats(int32_t input, int32_t output) {
   mInputStemFormat.store(input, std::memory_order_relaxed);
@@ -36,8 +36,7 @@ void HostController::SetStemFormats(int32_t input, int32_t output) {
 
 namespace {
 
-template <class Value>
-AAX_Result Answer(CallLog& log, const char* name, Value* out, Value value) {
+template <class Value> AAX_Result Answer(CallLog& log, const char* name, Value* out, Value value) {
   if (!out)
     return AAX_ERROR_NULL_OBJECT;
   const AAX_Result result = log.Query(name);
@@ -49,12 +48,13 @@ AAX_Result Answer(CallLog& log, const char* name, Value* out, Value value) {
 } // namespace
 
 AAX_Result HostController::GetSampleRate(float* sampleRate) const {
-  return Answer(mOwner.Log(), "controller.GetSampleRate", sampleRate, mSampleRate.load(std::memory_order_relaxed));
+  return Answer(mOwner.Log(), "controller.GetSampleRate", sampleRate,
+                mSampleRate.load(std::memory_order_relaxed));
 }
 
 AAX_Result HostController::SetSignalLatency(int32_t samples) {
-  const RecordedCall call =
-      mOwner.Log().Record({"controller", "SetSignalLatency", std::nullopt, {{"samples", ToCallArgument(samples)}}});
+  const RecordedCall call = mOwner.Log().Record(
+      {"controller", "SetSignalLatency", std::nullopt, {{"samples", ToCallArgument(samples)}}});
   if (call.result == AAX_SUCCESS)
     mLatency.store(samples, std::memory_order_release);
   return call.result;
@@ -107,7 +107,9 @@ bool HostController::LatestPacket(AAX_CFieldIndex field, void* dest, uint32_t ca
   return true;
 }
 
-acfResult HostAutomation::QueryInterface(const acfIID& iid, void** out) { return mOwner.QueryInterface(iid, out); }
+acfResult HostAutomation::QueryInterface(const acfIID& iid, void** out) {
+  return mOwner.QueryInterface(iid, out);
+}
 
 AAX_Result HostAutomation::Tell(const char* method, AAX_CParamID id, const double* value) {
   RecordedCall call{"automation", method, std::nullopt, {{"id", ToCallArgument(id)}}};
@@ -152,16 +154,22 @@ AAX_Result HostAutomation::PostCurrentValue(AAX_CParamID id, double normalizedVa
   return Tell("PostCurrentValue", id, &normalizedValue);
 }
 
-AAX_Result HostAutomation::PostTouchRequest(AAX_CParamID id) { return Tell("PostTouchRequest", id, nullptr); }
+AAX_Result HostAutomation::PostTouchRequest(AAX_CParamID id) {
+  return Tell("PostTouchRequest", id, nullptr);
+}
 
-AAX_Result HostAutomation::PostReleaseRequest(AAX_CParamID id) { return Tell("PostReleaseRequest", id, nullptr); }
+AAX_Result HostAutomation::PostReleaseRequest(AAX_CParamID id) {
+  return Tell("PostReleaseRequest", id, nullptr);
+}
 
 std::vector<std::string> HostAutomation::RegisteredIds() const {
   const std::lock_guard guard(mLock);
   return mRegistered;
 }
 
-acfResult HostTransport::QueryInterface(const acfIID& iid, void** out) { return mOwner.QueryInterface(iid, out); }
+acfResult HostTransport::QueryInterface(const acfIID& iid, void** out) {
+  return mOwner.QueryInterface(iid, out);
+}
 
 AAX_Result HostTransport::GetCurrentTempo(double* bpm) const {
   return Answer(mOwner.Log(), "transport.GetCurrentTempo", bpm, 120.0);

@@ -149,7 +149,8 @@ private:
 class InstanceServices {
 public:
   explicit InstanceServices(const InstanceSetup& setup = {})
-      : mSetup(setup), mController(*this, setup), mAutomation(*this), mTransport(*this), mTransportNode(mTransport) {}
+      : mSetup(setup), mController(*this, setup), mAutomation(*this), mTransport(*this),
+        mTransportNode(mTransport) {}
   InstanceServices(const InstanceServices&) = delete;
   InstanceServices& operator=(const InstanceServices&) = delete;
 

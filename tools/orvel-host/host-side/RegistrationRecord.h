@@ -13,13 +13,13 @@ namespace orvel::host {
 
 // What the module declared during registration, as the host recorded it, call by call.
 
-using Property = std::pair<int32_t, int32_t>;  // number, value
+using Property = std::pair<int32_t, int32_t>; // number, value
 
 struct ComponentRecord {
-  std::vector<RecordedCall> declarations;  // every call on the component descriptor, in order
-  std::vector<Property> properties;        // of the map registered with the process procedure
+  std::vector<RecordedCall> declarations; // every call on the component descriptor, in order
+  std::vector<Property> properties;       // of the map registered with the process procedure
   AAX_CProcessProc processProc = nullptr;
-  bool added = false;  // handed to the effect descriptor's AddComponent
+  bool added = false; // handed to the effect descriptor's AddComponent
 
   std::optional<int32_t> PropertyValue(int32_t number) const;
   // Channels of the main input and output stem formats (low 16 bits); 0 when undeclared.
@@ -33,11 +33,11 @@ struct ProcedureRecord {
 };
 
 struct EffectRecord {
-  std::optional<std::string> effectId;  // set when the collection's AddEffect took it
+  std::optional<std::string> effectId; // set when the collection's AddEffect took it
   std::vector<std::string> names;
   std::vector<uint32_t> categories;
   std::vector<ProcedureRecord> procedures;
-  std::vector<ComponentRecord> components;  // in creation order
+  std::vector<ComponentRecord> components; // in creation order
 
   AAX_CCreateObjectProc Procedure(int32_t id) const;
   // The first added component with these main input and output channels, or null.
