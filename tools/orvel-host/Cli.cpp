@@ -41,7 +41,7 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options) {
 void AddSettingOptions(CLI::App& command, std::vector<std::string>& settings, std::string* statePath) {
   command
       .add_option("--set", settings,
-                  "Set a parameter as `params` shows it, e.g. --set \"Output=-2dB\" or --set \"Bypass=off\"; "
+                  "Set a parameter as `params` shows it, e.g. --set \"Output=-2dB\" or --set \"Oversampling=on\"; "
                   "repeatable")
       ->type_name("NAME=TEXT")
       ->allow_extra_args(false);
@@ -145,7 +145,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                        ? std::string()
                        : "takes a whole number of frames from 1 to 2147483647, not \"" + text + "\"";
           },
-          "N"));
+          ""));
   render->add_flag("--raw", renderRequest.raw,
                    "Write the plug-in's output as it came, not aligned by its latency");
   render
