@@ -80,6 +80,13 @@ template <class M> ORVEL_INLINE bool AllSet(M m) {
   return all;
 }
 
+template <class M> ORVEL_INLINE bool AllClear(M m) {
+  bool any = false;
+  for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i)
+    any = any || m[i] != 0;
+  return !any;
+}
+
 template <class V> ORVEL_INLINE MaskOf<V> Bounded(V v) {
   return Abs(v) < kBound;
 }
@@ -179,7 +186,8 @@ ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<P
 }
 
 // The decimator's whole sum for one channel, zero taps included, for a sum of zero whose sign counts.
-double FullDecimatorSum(const double* sample, const double* zero, int f, int c) {
+__attribute__((noinline, cold)) double FullDecimatorSum(const double* sample, const double* zero, int f,
+                                                        int c) {
   // At frame f's call: h[2j] is the sample value of frame f - j, h[2j + 1] the zero value of f - 1 - j.
   auto h = [&](int k) { return k % 2 == 0 ? sample[2 * (f - k / 2) + c] : zero[2 * (f - 1 - k / 2) + c]; };
   double sum = (h(0) + h(64)) * kDecimatorSlots.v[0];
@@ -192,15 +200,17 @@ template <class V>
 ORVEL_INLINE void DecimateVector(const double* sample, const double* zero, double* out, int f) {
   V sum = SparseSum<V, 16>(zero, 1, 32, kDecimatorTaps, sample, 16, kDecimatorCentre, f);
   const MaskOf<V> zeroSum = sum == 0.0;
-  for (int lane = 0; lane < kLanes<V>; ++lane) {
-    if (zeroSum[lane])
-      sum[lane] = FullDecimatorSum(sample, zero, f + lane / 2, lane % 2);
+  if (__builtin_expect(!AllClear(zeroSum), 0)) {
+    for (int lane = 0; lane < kLanes<V>; ++lane) {
+      if (zeroSum[lane])
+        sum[lane] = FullDecimatorSum(sample, zero, f + lane / 2, lane % 2);
+    }
   }
   Store(out + 2 * f, sum + sum);
 }
 
 // Decimator outputs of frames [first, end).
-void Decimate(const double* sample, const double* zero, double* out, int first, int end) {
+ORVEL_INLINE void Decimate(const double* sample, const double* zero, double* out, int first, int end) {
   int f = first;
   for (; f + kLanes<VW> / 2 <= end; f += kLanes<VW> / 2)
     DecimateVector<VW>(sample, zero, out, f);
