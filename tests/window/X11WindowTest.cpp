@@ -516,6 +516,11 @@ TEST_F(X11Window, AParentDestroyedUnderTheOpenWindowStopsItAndTellsTheClientOnce
 }
 
 TEST_F(X11Window, ALostServerStopsTheWindowWithoutEndingTheProcess) {
+#if defined(__SANITIZE_THREAD__)
+  // libX11's own error path releases its display lock twice once the server is gone; ThreadSanitizer
+  // reports that as a bad unlock, which no suppression silences. The other builds run this test.
+  GTEST_SKIP() << "libX11's lost-connection path is not ThreadSanitizer-clean";
+#endif
   const std::unique_ptr<XvfbServer> server = XvfbServer::Start();
   ASSERT_NE(server, nullptr);
   // The test's own connection to that server must survive its loss too.
