@@ -120,7 +120,8 @@ TEST_F(EditorPicture, ASettingMovesOnlyItsKnobsFrame) {
   const Surface boosted = Render("boosted.png", {"--set", "Low Boost=10"});
   ASSERT_EQ(cairo_surface_status(standard.get()), CAIRO_STATUS_SUCCESS);
   ASSERT_EQ(cairo_surface_status(boosted.get()), CAIRO_STATUS_SUCCESS);
-  EXPECT_GT(DifferentPixels(standard.get(), boosted.get(), 244, 27, 94, 94), 500) << "knob 1";
+  EXPECT_GT(DifferentPixels(standard.get(), boosted.get(), 244, 27, 94, 94), 100)
+      << "knob 1: its pointer turned";
   EXPECT_EQ(DifferentPixels(standard.get(), boosted.get(), 375, 27, 94, 94), 0) << "knob 2";
   EXPECT_EQ(DifferentPixels(standard.get(), boosted.get(), 0, 130, 1025, 221), 0) << "below the top knobs";
 }

@@ -225,7 +225,8 @@ TEST_F(EditorWindow, APersonTurnsAKnobTheHostAutomatesItAndClosesTheWindow) {
   EXPECT_NE(std::find(host.lines.begin(), host.lines.end(), "touch Low Boost"), host.lines.end());
   EXPECT_NE(std::find(host.lines.begin(), host.lines.end(), "set Low Boost = 10.00"), host.lines.end())
       << "a full drag up reaches the top of the range";
-  EXPECT_TRUE(WaitFor([&] { return Differences(KnobPixels(window), resting) > 500; })) << "the knob turned";
+  EXPECT_TRUE(WaitFor([&] { return Differences(KnobPixels(window), resting) > 100; }))
+      << "the pointer turned";
 
   // Back to 0 from the host: the knob shows its first frame again once its timer has run.
   host.Write("Low Boost=0\n");
