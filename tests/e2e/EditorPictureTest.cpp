@@ -146,6 +146,7 @@ TEST_F(EditorPicture, RefusesWhatCannotBeDone) {
       {{"editor", "--window", "--scale", "2"}, 2, "--scale requires --png"},
       {{"editor", "--png", PathOf("e.png"), "--scale", "0"}, 2, "--scale"},
       {{"editor", "--png", PathOf("e.png"), "--dpi", "-5"}, 2, "--dpi"},
+      {{"editor", "--png", PathOf("e.png"), "--dpi", "385"}, 2, "--dpi"},
       {{"editor", "--png", PathOf("e.png"), "--seconds", "3"}, 2, "--seconds requires --window"},
       {{"editor", "--png", PathOf("e.png"), "--set", "Low Bost=3"}, 2, "did you mean \"Low Boost\""},
   };

@@ -194,9 +194,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       ->type_name("S")
       ->check(CLI::PositiveNumber)
       ->needs(png);
-  editor->add_option("--dpi", editorRequest.dpi, "The screen's DPI for the picture (default 96)")
+  editor->add_option("--dpi", editorRequest.dpi, "The screen's DPI for the picture, 1 to 384 (default 96)")
       ->type_name("D")
-      ->check(CLI::Range(1, 100000))
+      ->check(CLI::Range(1, 384))
       ->needs(png);
   editor->add_option("--seconds", editorRequest.seconds, "Close the window after this many seconds")
       ->type_name("N")

@@ -63,7 +63,7 @@ struct EditorRequest {
 // Opens the plug-in's editor through its editor object: headless, saving what it draws at the
 // window's pixel size; or in a window, printing each parameter change the host receives from it
 // ("touch NAME", "set NAME = TEXT", "release NAME") and applying lines "NAME=TEXT" from standard
-// input as host automation ("automation NAME = TEXT").
+// input as host automation ("automation NAME = TEXT"); with --json each is a JSON line.
 int EditorCommand(const EditorRequest& request, const Console& console);
 
 // The tool's version, then the module's.

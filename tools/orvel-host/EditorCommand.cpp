@@ -222,10 +222,11 @@ int ShowWindow(const EditorRequest& request, PluginSession& session, EditorObjec
   runLoop.RegisterFd(STDIN_FILENO, &input);
   session.GetInstance().Services().Log().Clear();
   Check(editor.GUI().SetViewContainer(&view), "SetViewContainer");
-  if (!console.json) {
+  if (console.json)
+    console.out << Json{{"event", "window"}, {"id", window.Id()}}.dump() << '\n';
+  else
     console.out << "window 0x" << std::hex << window.Id() << std::dec << ": close it to end\n";
-    console.out.flush();
-  }
+  console.out.flush();
 
   const auto start = std::chrono::steady_clock::now();
   const auto limit = std::chrono::duration<double>(request.seconds);
