@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/igraphics/IGraphics.h"
 #include "platform/iplug/IPluginBase.h"
 
 namespace iplug {
@@ -15,6 +16,7 @@ AAX_CEffectGUI_IPLUG::View::~View() {
 }
 
 AAX_CEffectGUI_IPLUG::~AAX_CEffectGUI_IPLUG() {
+  Close();
   if (mView)
     CloseView();
   if (mEffect)
@@ -26,6 +28,11 @@ acfResult AAX_CEffectGUI_IPLUG::QueryInterface(const acfIID& iid, void** out) {
     return ACF_E_POINTER;
   if (iid == IID_AAX_IEffectGUI || iid == IID_IACFUnknown) {
     *out = static_cast<AAX_IACFEffectGUI*>(this);
+    InternalAddRef();
+    return ACF_OK;
+  }
+  if (iid == IID_IEditorSnapshot) {
+    *out = static_cast<IEditorSnapshot*>(this);
     InternalAddRef();
     return ACF_OK;
   }
@@ -61,6 +68,7 @@ AAX_Result AAX_CEffectGUI_IPLUG::SetViewContainer(AAX_IViewContainer* container)
   void* const parent = container->GetPtr();
   if (!parent)
     return AAX_ERROR_NULL_OBJECT;
+  Close();
 
   auto view = std::make_unique<View>();
   container->AddRef();
@@ -87,6 +95,45 @@ AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(float* width, float* height) const 
     return AAX_ERROR_NULL_OBJECT;
   *width = static_cast<float>(mDelegate->GetEditorWidth());
   *height = static_cast<float>(mDelegate->GetEditorHeight());
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::OpenHeadless(int32_t dpi, float scale) {
+  if (!mDelegate)
+    return AAX_ERROR_NULL_OBJECT;
+  if (mView)
+    return AAX_ERROR_INVALID_ARGUMENT;
+  if (!mDelegate->HasEditor())
+    return AAX_ERROR_NULL_OBJECT;
+  igraphics::IGraphics* const graphics = mDelegate->OpenHeadless(dpi);
+  if (!graphics)
+    return AAX_ERROR_NULL_OBJECT;
+  mHeadless = true;
+  graphics->Resize(graphics->Width(), graphics->Height(), scale);
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::GetPixelSize(int32_t* width, int32_t* height) const {
+  const igraphics::IGraphics* const graphics = mHeadless ? mDelegate->GetUI() : nullptr;
+  if (!graphics || !width || !height)
+    return AAX_ERROR_NULL_OBJECT;
+  *width = graphics->WindowWidth();
+  *height = graphics->WindowHeight();
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::SavePng(const char* path) {
+  igraphics::IGraphics* const graphics = mHeadless ? mDelegate->GetUI() : nullptr;
+  if (!graphics || !path)
+    return AAX_ERROR_NULL_OBJECT;
+  return graphics->SaveHeadlessPng(path) ? AAX_SUCCESS : AAX_ERROR_INVALID_ARGUMENT;
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::Close() {
+  if (mHeadless) {
+    mHeadless = false;
+    mDelegate->CloseWindow();
+  }
   return AAX_SUCCESS;
 }
 

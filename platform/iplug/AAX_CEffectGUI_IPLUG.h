@@ -4,6 +4,7 @@
 
 #include "platform/aax/AAX_IACFEffectParameters.h"
 #include "platform/aax/CACFUnknown.h"
+#include "platform/iplug/EditorSnapshot.h"
 #include "platform/iplug/RunLoop.h"
 #include "platform/iplug/RunLoopTimerPump.h"
 
@@ -19,11 +20,12 @@ inline constexpr int32_t kNativeViewType = AAX_eViewContainer_Type_XWindow;
 #endif
 
 // The editor object that creation procedure 1 makes: it connects the host's view to the
-// instance's editor delegate. Every call but Initialize comes on the thread that owns the view.
-class AAX_CEffectGUI_IPLUG final : public AAX_IACFEffectGUI, public CACFUnknown {
+// instance's editor delegate, or draws the editor without a window (IEditorSnapshot). Every call
+// but Initialize comes on the thread that owns the view.
+class AAX_CEffectGUI_IPLUG final : public AAX_IACFEffectGUI, public IEditorSnapshot, public CACFUnknown {
 public:
   AAX_CEffectGUI_IPLUG() = default;
-  // Takes the view away first when the host has not.
+  // Takes the view or the snapshot away first when the host has not.
   ~AAX_CEffectGUI_IPLUG() override;
 
   acfResult QueryInterface(const acfIID& iid, void** out) override;
@@ -41,6 +43,11 @@ public:
   AAX_Result SetViewContainer(AAX_IViewContainer* container) override;
   // The editor's size in points.
   AAX_Result GetViewSize(float* width, float* height) const override;
+
+  AAX_Result OpenHeadless(int32_t dpi, float scale) override;
+  AAX_Result GetPixelSize(int32_t* width, int32_t* height) const override;
+  AAX_Result SavePng(const char* path) override;
+  AAX_Result Close() override;
 
 private:
   // What is held while the host shows a view: the container, its run loop and the timer pump.
@@ -60,6 +67,7 @@ private:
   IACFUnknown* mEffect = nullptr;
   IPluginBase* mDelegate = nullptr;
   std::unique_ptr<View> mView;
+  bool mHeadless = false;
 };
 
 } // namespace iplug

@@ -182,7 +182,7 @@ TEST_F(HostCli, RefusesBadInputWithOneLineAndItsCode) {
       {{"render", PathOf("mono.wav")}, 2, "OUT"},
       {{"describe", "--module", PathOf("mono.wav")}, 1, "cannot load the module " + PathOf("mono.wav")},
       {{"params", "--module", MathLibraryPath()}, 1, "lacks the export ACFRegisterPlugin"},
-      {{}, 2, "a command is needed: describe, params, render, state or demo"},
+      {{}, 2, "a command is needed: describe, params, render, state, demo or editor"},
       {{"rendr"}, 2, "unknown command \"rendr\"; did you mean render?"},
       {{"state"}, 2, "A subcommand is required"},
       {{"state", "show", PathOf("a-folder"), "--module", module}, 1, "it is a folder"},

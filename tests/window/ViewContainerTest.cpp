@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "platform/aax/AAX_IACFEffectParameters.h"
 #include "platform/iplug/AAXProcedures.h"
-#include "plugin/Factory.h"
+#include "platform/iplug/EditorSnapshot.h"
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/Timer.h"
+#include "plugin/Factory.h"
 #include "tools/orvel-host/host-side/HostViewContainer.h"
 #include "window/WindowFixture.h"
 
@@ -126,6 +128,42 @@ TEST_F(ViewContainer, ReleasingTheEditorObjectTakesItsViewAway) {
   EXPECT_TRUE(RunLoopEmpty());
   EXPECT_EQ(view.References(), 0);
   EXPECT_EQ(mRunLoop.References(), 0);
+}
+
+TEST_F(ViewContainer, TheSnapshotDrawsWithoutAWindowUntilAHostsViewTakesTheEditor) {
+  void* found = nullptr;
+  ASSERT_EQ(mGUI->QueryInterface(iplug::IID_IEditorSnapshot, &found), ACF_OK);
+  auto* snapshot = static_cast<iplug::IEditorSnapshot*>(found);
+  EXPECT_EQ(snapshot->OpenHeadless(96, 1.f), AAX_ERROR_NULL_OBJECT) << "before Initialize";
+  ASSERT_TRUE(Initialize());
+
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(snapshot->GetPixelSize(&width, &height), AAX_ERROR_NULL_OBJECT) << "not open";
+  ASSERT_EQ(snapshot->OpenHeadless(96, 1.5f), AAX_SUCCESS);
+  ASSERT_EQ(snapshot->GetPixelSize(&width, &height), AAX_SUCCESS);
+  EXPECT_EQ(width, 1537);
+  EXPECT_EQ(height, 526);
+  EXPECT_EQ(snapshot->GetPixelSize(nullptr, &height), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(snapshot->SavePng(nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(snapshot->SavePng("/no-such-folder/editor.png"), AAX_ERROR_INVALID_ARGUMENT);
+  ASSERT_EQ(snapshot->OpenHeadless(192, std::nanf("")), AAX_SUCCESS) << "again: the scale stays";
+  ASSERT_EQ(snapshot->GetPixelSize(&width, &height), AAX_SUCCESS);
+  EXPECT_EQ(width, 3074);
+
+  auto view = HostViewContainer::ForXWindow(mParent, &mRunLoop);
+  ASSERT_EQ(mGUI->SetViewContainer(&view), AAX_SUCCESS);
+  EXPECT_EQ(snapshot->GetPixelSize(&width, &height), AAX_ERROR_NULL_OBJECT) << "the view took the editor";
+  EXPECT_EQ(snapshot->OpenHeadless(96, 1.f), AAX_ERROR_INVALID_ARGUMENT);
+  ASSERT_EQ(mGUI->SetViewContainer(nullptr), AAX_SUCCESS);
+
+  ASSERT_EQ(snapshot->OpenHeadless(96, 1.f), AAX_SUCCESS);
+  EXPECT_EQ(snapshot->Close(), AAX_SUCCESS);
+  EXPECT_EQ(snapshot->Close(), AAX_SUCCESS) << "closing what is closed";
+  EXPECT_EQ(snapshot->GetPixelSize(&width, &height), AAX_ERROR_NULL_OBJECT);
+  ASSERT_EQ(snapshot->OpenHeadless(96, 1.f), AAX_SUCCESS);
+  snapshot->Release();
+  ReleaseGUI(); // with the snapshot still open
+  EXPECT_TRUE(RunLoopEmpty());
 }
 
 struct RefusedCase {

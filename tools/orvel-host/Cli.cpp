@@ -15,7 +15,7 @@ namespace orvel::host {
 
 namespace {
 
-const std::vector<std::string> kCommands = {"describe", "params", "render", "state", "demo"};
+const std::vector<std::string> kCommands = {"describe", "params", "render", "state", "demo", "editor"};
 
 constexpr const char* kFooter = R"(
 Exit codes: 0 success, 1 a failure while working (a file, the module, the plug-in),
@@ -40,9 +40,10 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options) {
 
 void AddSettingOptions(CLI::App& command, std::vector<std::string>& settings, std::string* statePath) {
   command
-      .add_option("--set", settings,
-                  "Set a parameter as `params` shows it, e.g. --set \"Output=-2dB\" or --set \"Oversampling=on\"; "
-                  "repeatable")
+      .add_option(
+          "--set", settings,
+          "Set a parameter as `params` shows it, e.g. --set \"Output=-2dB\" or --set \"Oversampling=on\"; "
+          "repeatable")
       ->type_name("NAME=TEXT")
       ->allow_extra_args(false);
   if (statePath)
@@ -175,6 +176,35 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   stateShow->add_option("FILE", stateFile, "The state file to read")->required();
   AddCommonOptions(*stateShow, common);
 
+  EditorRequest editorRequest;
+  CLI::App* editor = app.add_subcommand(
+      "editor", "Open the plug-in's editor: headless into a PNG file, or in a window on $DISPLAY");
+  CLI::Option* png = editor
+                         ->add_option("--png", editorRequest.pngPath,
+                                      "Save what the editor draws, at its window's pixel size")
+                         ->type_name("FILE");
+  CLI::Option* window = editor->add_flag(
+      "--window", editorRequest.window,
+      "Show the editor in a window until it is closed, printing the parameter changes the host receives; "
+      "lines NAME=TEXT on standard input are applied as host automation");
+  png->excludes(window);
+  editor
+      ->add_option("--scale", editorRequest.scale,
+                   "The draw scale of the picture (default 1; the editor keeps it within its range)")
+      ->type_name("S")
+      ->check(CLI::PositiveNumber)
+      ->needs(png);
+  editor->add_option("--dpi", editorRequest.dpi, "The screen's DPI for the picture, 1 to 384 (default 96)")
+      ->type_name("D")
+      ->check(CLI::Range(1, 384))
+      ->needs(png);
+  editor->add_option("--seconds", editorRequest.seconds, "Close the window after this many seconds")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber)
+      ->needs(window);
+  AddSettingOptions(*editor, settingTexts, nullptr);
+  AddCommonOptions(*editor, common);
+
   // CLI11 would only say that the word was not expected; name the commands.
   if (argc >= 2 && argv[1][0] != '-' &&
       std::find(kCommands.begin(), kCommands.end(), argv[1]) == kCommands.end()) {
@@ -218,6 +248,13 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       return StateSaveCommand(module, stateFile, ParsedSettings(settingTexts), console);
     if (stateShow->parsed())
       return StateShowCommand(module, stateFile, console);
+    if (editor->parsed()) {
+      if (editorRequest.pngPath.empty() && !editorRequest.window)
+        throw UsageError("editor needs --png FILE or --window");
+      editorRequest.modulePath = module;
+      editorRequest.settings = ParsedSettings(settingTexts);
+      return EditorCommand(editorRequest, console);
+    }
     return Misused(err, "a command is needed: " + CommandList(), Hint(argc, argv));
   } catch (const UsageError& error) {
     return Misused(err, error.what(), error.Hint().empty() ? Hint(argc, argv) : error.Hint());

@@ -49,6 +49,23 @@ int StateSaveCommand(const std::string& modulePath, const std::string& file,
 // Restores file into a fresh instance and prints its parameters.
 int StateShowCommand(const std::string& modulePath, const std::string& file, const Console& console);
 
+struct EditorRequest {
+  std::string modulePath;
+  std::vector<Setting> settings; // applied before the editor opens
+  // Headless: the picture's file, the draw scale and the screen's DPI.
+  std::string pngPath;
+  float scale = 1.0f;
+  int32_t dpi = 96;
+  // In a top-level window on $DISPLAY until it is closed, or for that many seconds when above 0.
+  bool window = false;
+  double seconds = 0.0;
+};
+// Opens the plug-in's editor through its editor object: headless, saving what it draws at the
+// window's pixel size; or in a window, printing each parameter change the host receives from it
+// ("touch NAME", "set NAME = TEXT", "release NAME") and applying lines "NAME=TEXT" from standard
+// input as host automation ("automation NAME = TEXT"); with --json each is a JSON line.
+int EditorCommand(const EditorRequest& request, const Console& console);
+
 // The tool's version, then the module's.
 int VersionCommand(const std::string& modulePath, const Console& console);
 

@@ -1,0 +1,265 @@
+// `orvel-host editor --window` as a person uses it: the binary on the test's X server, driven by
+// synthetic pointer events, host automation on its standard input, and the window's close button.
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "window/XvfbServer.h"
+
+extern char** environ;
+
+namespace orvel_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = 10s;
+// Where the test puts the host's window: low enough that a full drag up stays on the screen.
+constexpr int kWindowX = 100;
+constexpr int kWindowY = 500;
+// Knob 1 (Low Boost) in the editor's points, which are pixels at scale 1 on a 96 DPI screen.
+constexpr int kKnobLeft = 244;
+constexpr int kKnobTop = 27;
+constexpr int kKnobSize = 94;
+constexpr int kFullRangeDrag = 4 * kKnobSize;
+
+// orvel-host running with a pipe into its standard input and one from its standard output.
+class HostProcess {
+public:
+  explicit HostProcess(const std::vector<std::string>& arguments) {
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+      return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+      mPid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    mIn = in[1];
+    mOut = out[0];
+  }
+  ~HostProcess() {
+    if (mPid > 0 && !mExitCode) {
+      kill(mPid, SIGKILL);
+      waitpid(mPid, nullptr, 0);
+    }
+    close(mIn);
+    close(mOut);
+  }
+  HostProcess(const HostProcess&) = delete;
+  HostProcess& operator=(const HostProcess&) = delete;
+
+  bool Started() const { return mPid > 0; }
+  void Write(const std::string& text) {
+    ASSERT_EQ(write(mIn, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // The lines printed so far, waiting until one satisfies `wanted` or the patience runs out.
+  bool WaitForLine(const std::function<bool(const std::string&)>& wanted) {
+    const auto deadline = Clock::now() + kPatience;
+    for (size_t seen = 0;;) {
+      for (; seen < lines.size(); ++seen)
+        if (wanted(lines[seen]))
+          return true;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count())))
+        return false;
+    }
+  }
+  // The exit code, waiting for it at most the patience; nothing when the host did not end.
+  std::optional<int> WaitForExit() {
+    const auto deadline = Clock::now() + kPatience;
+    while (!mExitCode && Clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(mPid, &status, WNOHANG) == mPid)
+        mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      else
+        std::this_thread::sleep_for(10ms);
+    }
+    return mExitCode;
+  }
+
+  std::vector<std::string> lines;
+
+private:
+  bool ReadSome(int timeoutMs) {
+    pollfd ready{mOut, POLLIN, 0};
+    if (poll(&ready, 1, timeoutMs) <= 0)
+      return false;
+    char buffer[4096];
+    const ssize_t count = read(mOut, buffer, sizeof buffer);
+    if (count <= 0)
+      return false;
+    mPending.append(buffer, static_cast<size_t>(count));
+    for (size_t end = mPending.find('\n'); end != std::string::npos; end = mPending.find('\n')) {
+      lines.push_back(mPending.substr(0, end));
+      mPending.erase(0, end + 1);
+    }
+    return true;
+  }
+
+  pid_t mPid = -1;
+  int mIn = -1;
+  int mOut = -1;
+  std::string mPending;
+  std::optional<int> mExitCode;
+};
+
+class EditorWindow : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!XvfbServer::Installed())
+      GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer* server = SharedXvfbServer();
+    ASSERT_NE(server, nullptr) << "Xvfb did not start";
+    mDisplay = XOpenDisplay(server->DisplayName().c_str());
+    ASSERT_NE(mDisplay, nullptr);
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), 5, 5, CurrentTime);
+    XSync(mDisplay, False);
+  }
+  void TearDown() override {
+    if (mDisplay)
+      XCloseDisplay(mDisplay);
+  }
+
+  // The pixels of knob 1 as the server holds them.
+  std::vector<unsigned long> KnobPixels(Window window) {
+    XImage* image =
+        XGetImage(mDisplay, window, kKnobLeft, kKnobTop, kKnobSize, kKnobSize, AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    if (!image)
+      return pixels;
+    for (int y = 0; y < kKnobSize; ++y)
+      for (int x = 0; x < kKnobSize; ++x)
+        pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+  }
+  static int Differences(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+    if (a.size() != b.size())
+      return -1;
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      count += a[i] != b[i];
+    return count;
+  }
+  bool WaitFor(const std::function<bool()>& done) {
+    for (const auto deadline = Clock::now() + kPatience; Clock::now() < deadline;
+         std::this_thread::sleep_for(20ms))
+      if (done())
+        return true;
+    return false;
+  }
+  void Motion(int x, int y) {
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), kWindowX + x, kWindowY + y, 5);
+    XSync(mDisplay, False);
+  }
+  void Button(bool press) {
+    XTestFakeButtonEvent(mDisplay, 1, press ? True : False, 5);
+    XSync(mDisplay, False);
+  }
+
+  Display* mDisplay = nullptr;
+};
+
+bool StartsWith(const std::string& line, const std::string& start) {
+  return line.rfind(start, 0) == 0;
+}
+
+TEST_F(EditorWindow, APersonTurnsAKnobTheHostAutomatesItAndClosesTheWindow) {
+  HostProcess host({ORVEL_HOST_PATH, "editor", "--window", "--seconds", "60", "--module", ORVEL_MODULE_PATH});
+  ASSERT_TRUE(host.Started());
+  ASSERT_TRUE(host.WaitForLine([](const std::string& line) { return StartsWith(line, "window 0x"); }));
+  const Window window = std::stoul(host.lines.back().substr(7), nullptr, 16);
+  XMoveWindow(mDisplay, window, kWindowX, kWindowY);
+  XSync(mDisplay, False);
+
+  // The editor has drawn its knob: the frame stays the same between two looks and is not flat.
+  std::vector<unsigned long> resting;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<unsigned long> now = KnobPixels(window);
+    const bool drawn =
+        !now.empty() && Differences(now, std::vector<unsigned long>(now.size(), now[0])) > 1000;
+    const bool same = drawn && Differences(now, resting) == 0;
+    resting = now;
+    return same;
+  }));
+
+  const int x = kKnobLeft + kKnobSize / 2;
+  const int y = kKnobTop + kKnobSize / 2;
+  Motion(x, y);
+  Button(true);
+  for (int moved = 8; moved <= kFullRangeDrag; moved += 8)
+    Motion(x, y - moved);
+  Button(false);
+  EXPECT_TRUE(host.WaitForLine([](const std::string& line) { return line == "release Low Boost"; }));
+  EXPECT_NE(std::find(host.lines.begin(), host.lines.end(), "touch Low Boost"), host.lines.end());
+  EXPECT_NE(std::find(host.lines.begin(), host.lines.end(), "set Low Boost = 10.00"), host.lines.end())
+      << "a full drag up reaches the top of the range";
+  EXPECT_TRUE(WaitFor([&] { return Differences(KnobPixels(window), resting) > 100; }))
+      << "the pointer turned";
+
+  // Back to 0 from the host: the knob shows its first frame again once its timer has run.
+  host.Write("Low Boost=0\n");
+  EXPECT_TRUE(
+      host.WaitForLine([](const std::string& line) { return line == "automation Low Boost = 0.00"; }));
+  EXPECT_TRUE(WaitFor([&] { return Differences(KnobPixels(window), resting) == 0; }));
+
+  host.Write("Treble=3\n"); // only a warning
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(mDisplay, window, False, NoEventMask, &close);
+  XSync(mDisplay, False);
+  EXPECT_EQ(host.WaitForExit(), std::optional<int>(0));
+}
+
+TEST_F(EditorWindow, EndsAfterItsSecondsWithoutADisplayItFailsAtOnce) {
+  HostProcess timed(
+      {ORVEL_HOST_PATH, "editor", "--window", "--seconds", "0.5", "--module", ORVEL_MODULE_PATH});
+  ASSERT_TRUE(timed.Started());
+  EXPECT_EQ(timed.WaitForExit(), std::optional<int>(0));
+
+  const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  setenv("DISPLAY", ":9999", 1);
+  HostProcess lost({ORVEL_HOST_PATH, "editor", "--window", "--module", ORVEL_MODULE_PATH});
+  setenv("DISPLAY", display.c_str(), 1);
+  ASSERT_TRUE(lost.Started());
+  EXPECT_EQ(lost.WaitForExit(), std::optional<int>(1));
+}
+
+} // namespace
+} // namespace orvel_test
