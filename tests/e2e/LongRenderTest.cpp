@@ -2,6 +2,7 @@
 // the whole file held in memory, latency-aligned and raw.
 #include <sndfile.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ void WriteLongInput(const std::string& path) {
 class LongRender : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    folder = std::filesystem::temp_directory_path() / "orvel-long-render";
+    // A folder of this run alone: test programs of other builds may run at the same time.
+    folder = std::filesystem::temp_directory_path() /
+             ("orvel-long-render-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
     WriteLongInput((folder / "long.wav").string());
   }
