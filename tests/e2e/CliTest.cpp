@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/CliRun.h"
 #include "tests/e2e/ModuleFixture.h"
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/Cli.h"
@@ -28,22 +29,8 @@ namespace {
 using testing::ChildRun;
 using testing::RunChild;
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCommand(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "orvel-host");
-  std::vector<const char*> argv;
-  for (const std::string& argument : arguments)
-    argv.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunCommand;
 
 ChildRun RunBinary(std::vector<std::string> arguments, const std::string& folder = {}) {
   arguments.insert(arguments.begin(), ORVEL_HOST_PATH);

@@ -12,27 +12,15 @@
 
 #include "tools/orvel-host/Cli.h"
 
+#include "tests/e2e/CliRun.h"
+
 namespace orvel::host {
 namespace {
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCommand(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "orvel-host");
-  std::vector<const char*> argv;
-  for (const std::string& argument : arguments)
-    argv.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::RunCommand;
 
 Surface ReadPng(const std::string& path) {
   return Surface(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/CliRun.h"
 #include "tests/e2e/ModuleFixture.h"
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/Cli.h"
@@ -18,22 +19,11 @@
 namespace orvel::host {
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 CliRun RunHost(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "orvel-host");
   arguments.insert(arguments.end(), {"--module", ORVEL_MODULE_PATH});
-  std::vector<const char*> argv;
-  for (const std::string& argument : arguments)
-    argv.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
+  return testing::RunCommand(std::move(arguments));
 }
 
 std::vector<unsigned char> FileBytes(const std::string& path) {
