@@ -37,9 +37,9 @@ struct SectionsJob {
   double* shaped;
   // Out: every value taken into the decimator was finite and far from overflow.
   bool bounded;
-  // Room for the kernel to lay the coefficients out as vectors: read from memory on every step,
-  // they leave the registers to the states where registers are few.
-  alignas(64) double coefficientLanes[2][6][8];
+  // Room for the kernel to lay the coefficients out as vectors, up to six of them: read from memory
+  // on every step, they leave the registers to the states where registers are few.
+  alignas(64) double coefficientLanes[6][6][8];
 };
 
 // The clipper, directly or between the 129-tap filters, for one chunk.

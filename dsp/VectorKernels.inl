@@ -2,9 +2,10 @@
 // ORVEL_KERNEL_LANES (doubles in the widest vector worth using) and ORVEL_KERNEL_TABLE (the name of
 // its table). Every operation is the scalar path's, in its order, on lanes that hold the same values
 // as the scalar path's variables, so the results are the same bits:
-// - sections step side by side in the lanes of one vector: the boost and atten low-passes with the
-//   shelf and the high-pass, and the bell with the 15 kHz low-pass; a section that follows another
-//   in the chain trails it by a step, so both step at once;
+// - with eight lanes, sections step side by side in the lanes of one vector: the boost and atten
+//   low-passes with the shelf and the high-pass, and the bell with the 15 kHz low-pass; a section
+//   that follows another in the chain trails it by a step, so both step at once. With fewer lanes
+//   each section steps the two channels in one vector, in a front and a back pass over the chunk;
 // - the half-band filters keep their histories as streams of the values taken in on the sample's
 //   call and on the zero's call, and sum only the taps that are not zero. A zero tap adds a signed
 //   zero, which changes nothing unless the sum itself is zero: the decimator then sums again with
@@ -78,6 +79,13 @@ template <class M> ORVEL_INLINE bool AllSet(M m) {
   for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i)
     all = all && m[i] != 0;
   return all;
+}
+
+template <class M> ORVEL_INLINE bool AllClear(M m) {
+  bool any = false;
+  for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i)
+    any = any || m[i] != 0;
+  return !any;
 }
 
 template <class V> ORVEL_INLINE MaskOf<V> Bounded(V v) {
@@ -179,7 +187,8 @@ ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<P
 }
 
 // The decimator's whole sum for one channel, zero taps included, for a sum of zero whose sign counts.
-double FullDecimatorSum(const double* sample, const double* zero, int f, int c) {
+__attribute__((noinline, cold)) double FullDecimatorSum(const double* sample, const double* zero, int f,
+                                                        int c) {
   // At frame f's call: h[2j] is the sample value of frame f - j, h[2j + 1] the zero value of f - 1 - j.
   auto h = [&](int k) { return k % 2 == 0 ? sample[2 * (f - k / 2) + c] : zero[2 * (f - 1 - k / 2) + c]; };
   double sum = (h(0) + h(64)) * kDecimatorSlots.v[0];
@@ -192,15 +201,17 @@ template <class V>
 ORVEL_INLINE void DecimateVector(const double* sample, const double* zero, double* out, int f) {
   V sum = SparseSum<V, 16>(zero, 1, 32, kDecimatorTaps, sample, 16, kDecimatorCentre, f);
   const MaskOf<V> zeroSum = sum == 0.0;
-  for (int lane = 0; lane < kLanes<V>; ++lane) {
-    if (zeroSum[lane])
-      sum[lane] = FullDecimatorSum(sample, zero, f + lane / 2, lane % 2);
+  if (__builtin_expect(!AllClear(zeroSum), 0)) {
+    for (int lane = 0; lane < kLanes<V>; ++lane) {
+      if (zeroSum[lane])
+        sum[lane] = FullDecimatorSum(sample, zero, f + lane / 2, lane % 2);
+    }
   }
   Store(out + 2 * f, sum + sum);
 }
 
 // Decimator outputs of frames [first, end).
-void Decimate(const double* sample, const double* zero, double* out, int first, int end) {
+ORVEL_INLINE void Decimate(const double* sample, const double* zero, double* out, int first, int end) {
   int f = first;
   for (; f + kLanes<VW> / 2 <= end; f += kLanes<VW> / 2)
     DecimateVector<VW>(sample, zero, out, f);
@@ -287,6 +298,7 @@ template <class V> ORVEL_INLINE bool StatesFinite(const Svf<V>& s) {
   return AllSet(Abs(s.ic1) <= __DBL_MAX__) && AllSet(Abs(s.ic2) <= __DBL_MAX__);
 }
 
+#if ORVEL_KERNEL_LANES == 8
 // Lanes of the once-per-frame vector: boost low-pass L R, atten low-pass L R, shelf L R, high-pass L R.
 constexpr int kFrameLanes[8] = {0, 1, 2, 3, 6, 7, 10, 11};
 // Lanes of the twice-per-frame vector: bell L R, 15 kHz low-pass L R.
@@ -420,6 +432,153 @@ struct SectionRun {
 void RunSections(SectionsJob& job) {
   SectionRun(job).Run();
 }
+
+#else
+
+// Frames decimated together, as soon as the double-rate values they need are in.
+constexpr int kBatch = 4;
+
+struct GainScales {
+  const double* lowBoost;
+  const double* lowAtten;
+  std::uint64_t lowBoostBits = 0;
+  std::uint64_t lowAttenBits = 0;
+  double lowBoostScale = 0.0;
+  double lowAttenScale = 0.0;
+
+  GainScales(const double* boost, const double* atten) : lowBoost(boost), lowAtten(atten) { Read(true); }
+
+  ORVEL_INLINE void Read(bool force) {
+    const double boost = LoadRelaxed(lowBoost);
+    const double atten = LoadRelaxed(lowAtten);
+    if (force || Bits(boost) != lowBoostBits || Bits(atten) != lowAttenBits) {
+      lowBoostBits = Bits(boost);
+      lowAttenBits = Bits(atten);
+      lowBoostScale = boost / 10.0;
+      lowAttenScale = atten / 10.0;
+    }
+  }
+};
+
+// With fewer than eight lanes the states of that run would not fit in the registers: each section
+// steps on its own in a vector of both channels, in two passes. The front pass steps the low-band
+// sections and the bell on frame i and the 15 kHz low-pass on frame i - 1, and decimates each batch
+// once its values are in; the back pass then steps the shelf on frame i and the high-pass on frame
+// i - 1. Only the last iterations of a pass record the nodes.
+template <bool Record> ORVEL_INLINE V2 StepPair(Svf<V2>& s, V2 x, Nodes<V2>& last) {
+  return Record ? Step(s, x, last) : Step(s, x);
+}
+
+template <int N> struct PairBank {
+  Svf<V2> s[N];
+  Nodes<V2> last[N];
+
+  PairBank(const Section* sections, const int (&index)[2 * N], double (*lanes)[6][8]) {
+    for (int k = 0; k < N; ++k)
+      s[k] = Gather<V2>(sections, {index[2 * k], index[2 * k + 1]}, lanes[k], last[k]);
+  }
+  void Scatter(const int (&index)[2 * N], Section* sections) const {
+    for (int k = 0; k < N; ++k)
+      vector_kernels::Scatter(s[k], last[k], {index[2 * k], index[2 * k + 1]}, sections);
+  }
+  bool Finite() const {
+    bool finite = true;
+    for (int k = 0; k < N; ++k)
+      finite = finite && StatesFinite(s[k]);
+    return finite;
+  }
+};
+
+struct FrontPairs {
+  enum { kBoost, kAtten, kBell, kTopLowPass };
+  static constexpr int kIndex[8] = {0, 1, 2, 3, 4, 5, 8, 9};
+  SectionsJob& job;
+  const double* const left;
+  const double* const right;
+  double* const sampleValues;
+  double* const zeroValues;
+  double* const shaped;
+  const int len;
+  const double offset;
+  const double boostFactor;
+  GainScales gains;
+  PairBank<4> bank;
+  V2 bellSample{};
+  V2 bellZero{};
+  MaskOf<V2> bounded = Splat<V2>(0.0) == 0.0;
+
+  explicit FrontPairs(SectionsJob& j)
+      : job(j), left(j.input[0]), right(j.input[1]), sampleValues(j.decimatorSample),
+        zeroValues(j.decimatorZero), shaped(j.shaped), len(j.frames), offset(j.denormalOffset),
+        boostFactor(j.boostFactor), gains(j.lowBoost, j.lowAtten),
+        bank(j.sections, kIndex, j.coefficientLanes) {}
+
+  template <bool Record> ORVEL_INLINE void Iterate(int i) {
+    if (i >= 1) {
+      const V2 sampleValue = StepPair<Record>(bank.s[kTopLowPass], bellSample, bank.last[kTopLowPass]);
+      const V2 zeroValue = StepPair<Record>(bank.s[kTopLowPass], bellZero, bank.last[kTopLowPass]);
+      Store(sampleValues + 2 * (i - 1), sampleValue);
+      Store(zeroValues + 2 * (i - 1), zeroValue);
+      bounded &= Bounded(sampleValue) & Bounded(zeroValue);
+    }
+    if (i < len) {
+      gains.Read(false);
+      const V2 x = {offset + left[i], offset + right[i]};
+      const V2 boost =
+          (StepPair<Record>(bank.s[kBoost], x, bank.last[kBoost]) * gains.lowBoostScale) * boostFactor;
+      const V2 atten = StepPair<Record>(bank.s[kAtten], x, bank.last[kAtten]) * gains.lowAttenScale;
+      const V2 y = (boost - atten) + x;
+      bellSample = StepPair<Record>(bank.s[kBell], y, bank.last[kBell]);
+      bellZero = StepPair<Record>(bank.s[kBell], V2{}, bank.last[kBell]);
+    }
+    // Frame f's sum takes the zero-call values up to frame f - 1 and, for a zero sum, its own
+    // sample value, which comes in at iteration f + 1.
+    if (i % kBatch == 0 && i >= kBatch)
+      Decimate(sampleValues, zeroValues, shaped, i - kBatch, i);
+  }
+
+  bool Run() {
+    int i = 0;
+    for (; i < len - 1; ++i)
+      Iterate<false>(i);
+    for (; i <= len; ++i)
+      Iterate<true>(i);
+    const int decimated = len / kBatch * kBatch;
+    if (decimated < len)
+      Decimate(sampleValues, zeroValues, shaped, decimated, len);
+    bank.Scatter(kIndex, job.sections);
+    return AllSet(bounded) && bank.Finite();
+  }
+};
+
+// The high-pass output of a frame goes where its decimator output was, which is read first.
+bool RunBackPairs(SectionsJob& job) {
+  enum { kShelf, kHighPass };
+  static constexpr int kIndex[4] = {6, 7, 10, 11};
+  PairBank<2> bank(job.sections, kIndex, job.coefficientLanes + 4);
+  const int len = job.frames;
+  double* const shaped = job.shaped;
+  V2 shelfOut{};
+  auto iterate = [&]<bool Record>(int i) {
+    if (i >= 1)
+      Store(shaped + 2 * (i - 1), StepPair<Record>(bank.s[kHighPass], shelfOut, bank.last[kHighPass]));
+    if (i < len)
+      shelfOut = StepPair<Record>(bank.s[kShelf], Load<V2>(shaped + 2 * i), bank.last[kShelf]);
+  };
+  int i = 0;
+  for (; i < len - 1; ++i)
+    iterate.template operator()<false>(i);
+  for (; i <= len; ++i)
+    iterate.template operator()<true>(i);
+  bank.Scatter(kIndex, job.sections);
+  return bank.Finite();
+}
+
+void RunSections(SectionsJob& job) {
+  const bool frontBounded = FrontPairs(job).Run();
+  job.bounded = frontBounded && RunBackPairs(job);
+}
+#endif
 
 // ---- The clipper.
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/aax/AAX.h"
 #include "platform/aax/ACF.h"
 
 // What kind of native window a view container holds.
@@ -19,6 +20,8 @@ struct AAX_IViewContainer : IACFUnknown {
   virtual int32_t GetType() const = 0;
   // The native parent window: an HWND, or an X11 Window id held in the pointer's bits.
   virtual void* GetPtr() const = 0;
+  // The editor's window has a new size in pixels; the host's view follows.
+  virtual AAX_Result SetViewSize(float width, float height) = 0;
 
 protected:
   ~AAX_IViewContainer() = default;

@@ -83,15 +83,21 @@ public:
   // controls (as normalised values) and are dropped while no editor is open.
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
 
-  // The host's view learns the editor window's new size in pixels; the graphics object calls this
-  // only when the size differs from the one it told last. The base has no host view.
-  virtual void EditorResizeFromUI(int /*pixelWidth*/, int /*pixelHeight*/) {}
+  // The host's view learns the editor window's new size in pixels through mHostViewResizeFunc,
+  // when the editor object has given one; the graphics object calls this only when the size
+  // differs from the one it told last.
+  virtual void EditorResizeFromUI(int pixelWidth, int pixelHeight) {
+    if (mHostViewResizeFunc)
+      mHostViewResizeFunc(pixelWidth, pixelHeight);
+  }
   // A press on a control bound to the parameter is offered to the host first; true claims it, and
   // the control never sees it. The base claims none.
   virtual bool OfferParamPressToHost(int /*paramIdx*/, const IMouseMod& /*mod*/) { return false; }
 
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
+  // Set by the editor object while it shows the editor in a host's view.
+  std::function<void(int, int)> mHostViewResizeFunc;
 
 private:
   // Makes the graphics object when there is none; false when none could be made.

@@ -72,6 +72,9 @@ AAX_Result AAX_CEffectGUI_IPLUG::SetViewContainer(AAX_IViewContainer* container)
   }
   // The editor moves from the old view (if any) to the new one before the old one is let go.
   std::swap(mView, view);
+  mDelegate->mHostViewResizeFunc = [container](int width, int height) {
+    container->SetViewSize(static_cast<float>(width), static_cast<float>(height));
+  };
   if (mDelegate->HasEditor())
     mDelegate->OpenWindow(parent, mView->runLoop);
   return AAX_SUCCESS;
@@ -88,8 +91,10 @@ AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(float* width, float* height) const 
 }
 
 void AAX_CEffectGUI_IPLUG::CloseView() {
-  if (mDelegate)
+  if (mDelegate) {
     mDelegate->CloseWindow();
+    mDelegate->mHostViewResizeFunc = nullptr;
+  }
   mView.reset();
 }
 

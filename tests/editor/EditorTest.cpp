@@ -135,20 +135,22 @@ TEST_F(Editor, TheHighFrequencySelectorStepsThroughItsSevenTexts) {
 
 TEST_F(Editor, AKnobDragTellsTheHostStartValuesAndEndByIdentifier) {
   Open();
-  instance.host.ClearCalls();
+  instance.host.Log().Clear();
   DragUp(1, 376);
   EXPECT_NEAR(instance.plug->GetParam(kLowBoost)->Value(), 10.0, 1e-6);
-  std::vector<orvel_test::HostCall> calls;
-  for (const auto& call : instance.host.Calls())
-    if (call.mWhat == "Touch" || call.mWhat == "SetValueRequest" || call.mWhat == "Release") calls.push_back(call);
+  std::vector<orvel::host::RecordedCall> calls;
+  for (const auto& call : instance.host.Log().Calls())
+    if (call.method == "PostTouchRequest" || call.method == "PostSetValueRequest" ||
+        call.method == "PostReleaseRequest")
+      calls.push_back(call);
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls.front().mWhat, "Touch");
-  EXPECT_EQ(calls.front().mID, "1");
-  EXPECT_EQ(calls.back().mWhat, "Release");
-  EXPECT_EQ(calls.back().mID, "1");
-  for (std::size_t i = 1; i + 1 < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].mWhat, "SetValueRequest");
-    EXPECT_EQ(calls[i].mID, "1");
+  EXPECT_EQ(calls.front().method, "PostTouchRequest");
+  EXPECT_EQ(calls.back().method, "PostReleaseRequest");
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (i > 0 && i + 1 < calls.size()) {
+      EXPECT_EQ(calls[i].method, "PostSetValueRequest");
+    }
+    EXPECT_EQ(calls[i].TextArgument("id"), "1");
   }
   DragUp(1, 100);
   EXPECT_EQ(instance.plug->GetParam(kLowBoost)->Value(), 10.0) << "a knob goes no further than its top";

@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "tools/orvel-host/HostRunLoop.h"
+#include "tools/orvel-host/host-side/HostRunLoop.h"
 
 namespace orvel_test {
 namespace {

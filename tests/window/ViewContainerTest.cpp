@@ -8,7 +8,7 @@
 #include "plugin/Factory.h"
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/Timer.h"
-#include "tools/orvel-host/HostViewContainer.h"
+#include "tools/orvel-host/host-side/HostViewContainer.h"
 #include "window/WindowFixture.h"
 
 namespace orvel_test {

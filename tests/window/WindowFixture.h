@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/igraphics/PlatformWindow.h"
-#include "tools/orvel-host/HostRunLoop.h"
+#include "tools/orvel-host/host-side/HostRunLoop.h"
 #include "window/XvfbServer.h"
 
 namespace orvel_test {

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "tools/orvel-host/HostError.h"
@@ -26,17 +28,21 @@ void* RequireExport(void* handle, const std::string& path, const char* name) {
   return symbol;
 }
 
-template <class Proc>
-void FindExport(void* handle, const std::string& path, const char* name, Proc& proc) {
+template <class Proc> void FindExport(void* handle, const std::string& path, const char* name, Proc& proc) {
   proc = reinterpret_cast<Proc>(RequireExport(handle, path, name));
 }
 
 } // namespace
 
 Module::Module(std::string path) : mPath(std::move(path)) {
+  std::error_code error;
+  if (!std::filesystem::exists(mPath, error))
+    throw HostError("cannot load the module " + mPath + ": no such file");
+  if (std::filesystem::is_directory(mPath, error))
+    throw HostError("cannot load the module " + mPath + ": it is a folder, not a file");
   void* handle = dlopen(mPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle)
-    throw HostError("cannot load the module: " + LastLoaderError());
+    throw HostError("cannot load the module " + mPath + ": " + LastLoaderError());
   FindExport(handle, mPath, "ACFRegisterPlugin", mRegisterPlugin);
   RequireExport(handle, mPath, "ACFRegisterComponent");
   RequireExport(handle, mPath, "ACFGetClassFactory");
@@ -47,7 +53,9 @@ Module::Module(std::string path) : mPath(std::move(path)) {
   mHandle = handle;
 }
 
-Module::~Module() { Unload(); }
+Module::~Module() {
+  Unload();
+}
 
 acfResult Module::Startup(IACFUnknown* host) {
   const acfResult result = mStartup(host);
@@ -60,9 +68,13 @@ acfResult Module::RegisterPlugin(IACFUnknown* host, IACFUnknown** pluginDefiniti
   return mRegisterPlugin(host, pluginDefinition);
 }
 
-acfResult Module::CanUnloadNow() const { return mCanUnloadNow(); }
+acfResult Module::CanUnloadNow() const {
+  return mCanUnloadNow();
+}
 
-acfResult Module::GetSDKVersion(uint64_t* version) const { return mGetSDKVersion(version); }
+acfResult Module::GetSDKVersion(uint64_t* version) const {
+  return mGetSDKVersion(version);
+}
 
 bool Module::Unload() {
   if (!mHandle)
