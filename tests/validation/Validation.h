@@ -74,7 +74,8 @@ public:
     Effect().GenerateCoefficients();
   }
 
-  // Renders input (channel-major, frames each) in blocks of block frames into output.
+  // Renders input (channel-major, frames each) in blocks of block frames into output. Every
+  // block's output starts as NaN, so a frame the module leaves unwritten shows in a scan.
   void Render(const std::vector<std::vector<float>>& input, std::vector<std::vector<float>>& output,
               int block) {
     const auto frames = static_cast<int64_t>(input.front().size());
@@ -83,6 +84,8 @@ public:
       const auto n = static_cast<int32_t>(std::min<int64_t>(block, frames - start));
       for (size_t c = 0; c < input.size(); ++c)
         std::copy_n(input[c].begin() + start, n, mIn[c].begin());
+      for (auto& channel : mOut)
+        std::fill_n(channel.begin(), n, std::nanf(""));
       mContext.Render(mInPointers.data(), mOutPointers.data(), n);
       for (size_t c = 0; c < input.size(); ++c)
         std::copy_n(mOut[c].begin(), n, output[c].begin() + start);
