@@ -65,5 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& channel : harness.outputs)
     for (const float s : channel)
       Require(std::isfinite(s));
+  // The host's log keeps every call; one input's calls are enough.
+  instance.host.Log().Clear();
   return 0;
 }
