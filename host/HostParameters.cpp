@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,13 +83,15 @@ AAX_Result Orvel::SetUpHostParameters() {
   bypass->SetType(AAX_eParameterType_Discrete);
   mMasterBypass.store(Parameters().AddParameter(std::move(bypass)), std::memory_order_release);
 
+  std::vector<std::string> ids;
   for (int index = 0; index < NParams(); ++index) {
     char id[32];
     std::snprintf(id, sizeof id, "%i", index + 1);
-    mParamIDs.emplace_back(id);
+    ids.emplace_back(id);
     const iplug::IParam& param = *GetParam(index);
     if (auto host = MakeHostParameter(param, id, param.CanAutomate())) Parameters().AddParameter(std::move(host));
   }
+  PublishParamIDs(std::move(ids));
 
   // A host that cannot say keeps the rate the processor already has.
   float sampleRate = 0.0f;

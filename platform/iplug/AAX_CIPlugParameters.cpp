@@ -1,6 +1,7 @@
 #include "platform/iplug/AAX_CIPlugParameters.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/aax/AAX_HostServices.h"
 #include "platform/aax/AAX_IController.h"
@@ -35,8 +36,17 @@ AAX_Result AAX_CIPlugParameters::Uninitialize() {
   return AAX_CEffectParameters::Uninitialize();
 }
 
+void AAX_CIPlugParameters::PublishParamIDs(std::vector<std::string> ids) {
+  if (mPublishedParamIDs.load(std::memory_order_acquire) != 0 || ids.empty())
+    return;
+  mParamIDs = std::move(ids);
+  mPublishedParamIDs.store(mParamIDs.size(), std::memory_order_release);
+}
+
 const char* AAX_CIPlugParameters::ParamID(int paramIdx) const {
-  if (paramIdx < 0 || paramIdx >= static_cast<int>(mParamIDs.size())) return nullptr;
+  const std::size_t published = mPublishedParamIDs.load(std::memory_order_acquire);
+  if (paramIdx < 0 || static_cast<std::size_t>(paramIdx) >= published)
+    return nullptr;
   return mParamIDs[static_cast<std::size_t>(paramIdx)].c_str();
 }
 

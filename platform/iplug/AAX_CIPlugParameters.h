@@ -32,16 +32,22 @@ public:
   AAX_Result GenerateCoefficients() override;
   AAX_Result Uninitialize() override;
 
-  // The identifier of parameter paramIdx's host parameter; null before the host's initialise.
+  // The identifier of parameter paramIdx's host parameter; null before the host's first initialise.
+  // Any thread.
   const char* ParamID(int paramIdx) const;
 
 protected:
-  // Position i holds the identifier of parameter index i.
-  std::vector<std::string> mParamIDs;
+  // Position i holds the identifier of parameter index i. Only the first call fills the list;
+  // later initialises leave it as it is, so readers on other threads never see it change.
+  void PublishParamIDs(std::vector<std::string> ids);
+
   // Owned by the parameter manager; read by the render step before every block.
   std::atomic<AAX_CParameter<bool>*> mMasterBypass{nullptr};
 
 private:
+  std::vector<std::string> mParamIDs;
+  // How many of mParamIDs readers may use: 0 until the list is filled, then its final size.
+  std::atomic<std::size_t> mPublishedParamIDs{0};
   int64_t mStateCounter = 0;
 };
 

@@ -1,18 +1,42 @@
 #include "platform/iplug/IPlugAAX.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "platform/aax/AAX_IController.h"
 
 namespace iplug {
 
 namespace {
 int ChannelsOfStemFormat(int32_t stemFormat) { return stemFormat & 0xFFFF; }
+
+// Holds the audio thread's announcement for the length of one render call.
+class RenderInFlight {
+public:
+  explicit RenderInFlight(std::atomic<int>& count) : mCount(count) {
+    mCount.fetch_add(1, std::memory_order_seq_cst);
+  }
+  RenderInFlight(const RenderInFlight&) = delete;
+  RenderInFlight& operator=(const RenderInFlight&) = delete;
+  ~RenderInFlight() { mCount.fetch_sub(1, std::memory_order_seq_cst); }
+
+private:
+  std::atomic<int>& mCount;
+};
 } // namespace
 
 IPlugAAX::IPlugAAX(const InstanceInfo&, const PlugInConfiguration& config)
     : IPlugAPIBase(config), IPlugProcessor(config), mConnectedInputs(MaxNChannels(kInput)),
       mConnectedOutputs(MaxNChannels(kOutput)) {}
 
+void IPlugAAX::StopRendering() {
+  mRenderable.store(false, std::memory_order_seq_cst);
+  while (mRendersInFlight.load(std::memory_order_seq_cst) != 0)
+    std::this_thread::yield();
+}
+
 AAX_Result IPlugAAX::Initialize(IACFUnknown* iController) {
+  StopRendering();
   const AAX_Result result = AAX_CEffectParameters::Initialize(iController);
   if (AAX_IController* controller = Controller()) {
     int32_t format = 0;
@@ -21,11 +45,26 @@ AAX_Result IPlugAAX::Initialize(IACFUnknown* iController) {
     if (controller->GetOutputStemFormat(&format) == AAX_SUCCESS)
       mConnectedOutputs.store(ChannelsOfStemFormat(format), std::memory_order_relaxed);
   }
+  if (result == AAX_SUCCESS)
+    mRenderable.store(true, std::memory_order_seq_cst);
   return result;
+}
+
+AAX_Result IPlugAAX::Uninitialize() {
+  StopRendering();
+  return AAX_CIPlugParameters::Uninitialize();
 }
 
 void IPlugAAX::RenderAudio(AAXRenderInfo* info) {
   if (!info || !info->mFrameCount || !info->mInputChannels || !info->mOutputChannels) return;
+  const RenderInFlight inFlight(mRendersInFlight);
+  if (!mRenderable.load(std::memory_order_seq_cst)) {
+    const int nOut = std::clamp(mConnectedOutputs.load(std::memory_order_relaxed), 0, MaxNChannels(kOutput));
+    for (int c = 0; c < nOut; ++c)
+      if (float* out = info->mOutputChannels[c])
+        std::fill(out, out + std::max(*info->mFrameCount, 0), 0.0f);
+    return;
+  }
   if (info->mTransport) info->mTransport->GetTransport();
   const AAX_CParameter<bool>* masterBypass = mMasterBypass.load(std::memory_order_acquire);
   const bool bypassed = masterBypass && masterBypass->GetValue();

@@ -14,10 +14,14 @@ class IPlugAAX : public IPlugAPIBase, public IPlugProcessor, public AAX_CIPlugPa
 public:
   IPlugAAX(const InstanceInfo& info, const PlugInConfiguration& config);
 
-  // Host's initialise call; also learns how many channels the host's component connects.
+  // Host's initialise call; also learns how many channels the host's component connects. Blocks
+  // rendered meanwhile on the audio thread are silent.
   AAX_Result Initialize(IACFUnknown* iController) override;
+  // Host's uninitialise call; returns once no block is rendering, before the host parameters go.
+  AAX_Result Uninitialize() override;
 
-  // Audio thread: the render step of one block.
+  // Audio thread: the render step of one block. Until a successful initialise, and while an
+  // initialise or uninitialise runs, it writes silence to the connected outputs instead.
   void RenderAudio(AAXRenderInfo* info) override;
 
   // Audio thread, from the block: tells the host, then stores and resizes the bypass delay.
@@ -30,6 +34,15 @@ protected:
   void EndInformHostOfParamChange(int paramIdx) override;
 
 private:
+  // Stops new blocks from reaching the host parameters and the controller, then waits (yielding)
+  // until the blocks already past the check have finished.
+  void StopRendering();
+
+  // The audio thread counts itself in before it reads mRenderable, and the host's thread clears
+  // mRenderable before it reads the count (both sequentially consistent), so a block either sees
+  // the parameters cleared or is waited for.
+  std::atomic<int> mRendersInFlight{0};
+  std::atomic<bool> mRenderable{false};
   std::atomic<int> mConnectedInputs;
   std::atomic<int> mConnectedOutputs;
 };

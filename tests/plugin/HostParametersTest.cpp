@@ -106,16 +106,24 @@ TEST(HostParameters, AHostThatCannotTellTheRateLeavesTheOneHeld) {
   }
 }
 
-TEST(HostParameters, ASecondInitialiseKeepsTheIdentifiersOfEveryIndex) {
-  OrvelInstance instance;
-  instance.effect->Uninitialize();
+TEST(HostParameters, RepeatedInitialisesKeepExactlyOneIdentifierPerIndex) {
+  OrvelInstance instance(false);
+  EXPECT_EQ(instance.plug->ParamID(0), nullptr);
+  for (int round = 0; round < 50; ++round) {
+    instance.Initialize();
+    if (round % 2 == 0)
+      instance.effect->Uninitialize();
+  }
   int32_t count = -1;
   instance.effect->GetNumberOfParameters(&count);
-  EXPECT_EQ(count, 0);
-  instance.Initialize();
-  for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(std::string(instance.plug->ParamID(i)), std::to_string(i + 1));
-  instance.effect->GetNumberOfParameters(&count);
   EXPECT_EQ(count, 12);
+  for (int i = 0; i < kParamCount; ++i)
+    EXPECT_EQ(std::string(instance.plug->ParamID(i)), std::to_string(i + 1));
+  EXPECT_EQ(instance.plug->ParamID(kParamCount), nullptr);
+  instance.effect->Uninitialize();
+  instance.effect->GetNumberOfParameters(&count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(std::string(instance.plug->ParamID(kParamCount - 1)), std::to_string(kParamCount));
 }
 
 } // namespace

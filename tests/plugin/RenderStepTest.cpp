@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -33,6 +34,32 @@ TEST(RenderStep, TheCallbackSkipsRecordsThatNameNoInstance) {
   EXPECT_EQ(noAddress.outputs[0][5], 7.0f);
   EXPECT_NE(valid.outputs[0][5], 7.0f);
   EXPECT_EQ(instance.ReportedLatencies(), std::vector<int32_t>{16});
+}
+
+// Blocks that meet no host parameters (before the first initialise, after an uninitialise) are
+// silent and report nothing; the next initialise renders again.
+TEST(RenderStep, BlocksWithoutHostParametersAreSilent) {
+  OrvelInstance instance(false);
+  RenderHarness harness(instance, 2, 64);
+  for (auto& channel : harness.inputs)
+    std::fill(channel.begin(), channel.end(), 0.25f);
+  const auto silentBlock = [&] {
+    for (auto& channel : harness.outputs)
+      std::fill(channel.begin(), channel.end(), 7.0f);
+    harness.Render(64);
+    for (const auto& channel : harness.outputs)
+      if (std::any_of(channel.begin(), channel.end(), [](float s) { return s != 0.0f; }))
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(silentBlock()) << "before initialise";
+  instance.Initialize();
+  EXPECT_FALSE(silentBlock());
+  instance.effect->Uninitialize();
+  EXPECT_TRUE(silentBlock()) << "after uninitialise";
+  EXPECT_EQ(instance.ReportedLatencies(), std::vector<int32_t>{16});
+  instance.Initialize();
+  EXPECT_FALSE(silentBlock());
 }
 
 TEST(RenderStep, MasterBypassCopiesTheInputDelayedByTheCurrentLatency) {
