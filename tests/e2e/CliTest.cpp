@@ -1,9 +1,4 @@
 // The orvel-host command line: its error paths in-process, its main paths through the built binary.
-#include <sndfile.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -12,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/ModuleFixture.h"
+#include "tests/support/SystemServices.h"
 #include "tools/orvel-host/Cli.h"
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/Reports.h"
@@ -64,7 +60,7 @@ TEST_F(HostCli, FailsWithOneLineAndANonZeroCode) {
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"describe", "--module", PathOf("no-such-module.so")}, "cannot load the module"},
       {{"describe", "--module", PathOf("mono.wav")}, "cannot load the module"},
-      {{"params", "--module", "libm.so.6"}, "lacks the export ACFRegisterPlugin"},
+      {{"params", "--module", orvel::test::kSystemLibrary}, "lacks the export ACFRegisterPlugin"},
       {{"render", PathOf("missing.wav"), PathOf("out.wav"), "--module", module}, "cannot read"},
       {{"render", PathOf("three.wav"), PathOf("out.wav"), "--module", module}, "has 3 channels"},
       {{"render", PathOf("mono.wav"), PathOf("out.wav"), "--block", "0", "--module", module}, "--block must be at least 1"},
@@ -92,10 +88,10 @@ TEST_F(HostCli, FailsWithOneLineAndANonZeroCode) {
 }
 
 TEST_F(HostCli, TakesTheModuleFromTheEnvironmentUnlessGivenOne) {
-  setenv("ORVEL_MODULE", PathOf("elsewhere.so").c_str(), 1);
+  orvel::test::SetEnvironment("ORVEL_MODULE", PathOf("elsewhere.so").c_str());
   const CliRun fromEnvironment = RunCommand({"describe"});
   const CliRun given = RunCommand({"describe", "--module", module});
-  unsetenv("ORVEL_MODULE");
+  orvel::test::SetEnvironment("ORVEL_MODULE", nullptr);
   EXPECT_NE(fromEnvironment.code, 0);
   EXPECT_NE(fromEnvironment.err.find("elsewhere.so"), std::string::npos) << fromEnvironment.err;
   EXPECT_EQ(given.code, 0) << given.err;
@@ -160,16 +156,7 @@ TEST_F(HostCli, DescribeAndParamsPrintTheirJson) {
 
 // The built binary, as the README runs it.
 int RunBinary(const std::string& arguments, std::string& out) {
-  const std::string command = std::string(ORVEL_HOST_PATH) + " " + arguments + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return -1;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, read);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return orvel::test::RunProgram(ORVEL_HOST_PATH, arguments, out);
 }
 
 TEST_F(HostCli, TheBinaryRendersTheDemoAndRefusesBadInput) {

@@ -1,7 +1,6 @@
-// The host's audio files, through libsndfile.
-#include <sndfile.h>
-
+// The host's audio files, through libsndfile or, on Windows, through our own codec.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,15 +46,11 @@ TEST_F(HostWav, FloatFilesRoundTripEverySampleExactly) {
 }
 
 TEST_F(HostWav, IntegerFilesReadScaledToPlusMinusOne) {
-  SF_INFO info{};
-  info.samplerate = 22050;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open(PathOf("pcm.wav").c_str(), SFM_WRITE, &info);
-  ASSERT_NE(file, nullptr);
-  const short samples[] = {0, 16384, -32768, 32767};
-  ASSERT_EQ(sf_write_short(file, samples, 4), 4);
-  sf_close(file);
+  // 16-bit mono at 22050 Hz holding 0, 16384, -32768 and 32767.
+  const unsigned char bytes[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 8, 0,
+                                 0, 0, 0, 0, 0x00, 0x40, 0x00, 0x80, 0xFF, 0x7F};
+  std::ofstream(PathOf("pcm.wav"), std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 
   const AudioBuffer audio = ReadAudioFile(PathOf("pcm.wav"));
   EXPECT_EQ(audio.sampleRate, 22050.0);

@@ -6,7 +6,8 @@
 
 namespace orvel::host {
 
-// Reads any file libsndfile reads, as 32-bit floats (integer formats scaled to -1..1).
+// Reads an audio file as 32-bit floats (integer formats scaled to -1..1): any file libsndfile
+// reads, or, where there is none (Windows), the WAV files of WavCodec.h.
 // Throws HostError naming the file and the reason.
 AudioBuffer ReadAudioFile(const std::string& path);
 
