@@ -9,7 +9,8 @@ namespace iplug {
 
 // A periodic timer of the thread that creates it, like a Windows thread timer: it fires only
 // while that thread dispatches its messages, never on another thread. On Windows it is backed by
-// one (SetTimer), so a host's own message loop drives it; elsewhere MessagePump does.
+// one (SetTimer), so a host's own message loop drives it; under MessagePump, and everywhere else,
+// the framework's schedule with MessagePump's clock does.
 //
 // Every timer is registered in one process-wide timer list, and every callback runs under that
 // list's lock, so Stop() on any thread waits for a running callback to finish. The lock is

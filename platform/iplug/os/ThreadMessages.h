@@ -15,7 +15,8 @@ using SystemTimerHandler = void (*)(std::uintptr_t systemTimer);
 // Queues a message naming a framework timer on the calling thread's queue.
 void PostTimerMessage(std::uint64_t timerId);
 // Delivers every message waiting for the calling thread, in order: the framework's timer messages
-// to `onTimerMessage`, the system's own messages to their windows and timer procedures.
+// to `onTimerMessage`, the system's own messages to their windows and timer procedures, except the
+// messages of the framework's system timers, which only other message loops deliver.
 void DispatchThreadMessages(TimerMessageHandler onTimerMessage);
 
 // A periodic system timer of the calling thread; `onFire` runs on it when its message is

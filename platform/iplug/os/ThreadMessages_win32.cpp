@@ -40,6 +40,11 @@ void DispatchThreadMessages(TimerMessageHandler onTimerMessage) {
       onTimerMessage(static_cast<std::uint64_t>(message.wParam));
       continue;
     }
+    // Under this pump the framework's own schedule, with the clock it was given, says which timers
+    // are due; the system's timers are for the loops of others.
+    if (message.hwnd == nullptr && message.message == WM_TIMER &&
+        message.lParam == reinterpret_cast<LPARAM>(&OnSystemTimer))
+      continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
