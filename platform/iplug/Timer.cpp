@@ -87,8 +87,9 @@ std::uint64_t Register(const Timer::Callback* callback, std::chrono::millisecond
   TimerList& timers = Timers();
   const std::lock_guard guard(timers.lock);
   const std::uint64_t id = ++timers.lastId;
-  timers.entries.emplace(id, TimerEntry{callback, CurrentThreadSerial(), os::StartSystemTimer(interval, &OnSystemTimer),
-                                        interval, Clock::now() + interval, false});
+  timers.entries.emplace(id, TimerEntry{callback, CurrentThreadSerial(),
+                                        os::StartSystemTimer(interval, &OnSystemTimer), interval,
+                                        Clock::now() + interval, false});
   return id;
 }
 
@@ -97,7 +98,9 @@ std::uint64_t Register(const Timer::Callback* callback, std::chrono::millisecond
 Timer::Timer(std::chrono::milliseconds interval, Callback callback)
     : mInterval(interval), mCallback(std::move(callback)), mId(Register(&mCallback, interval)) {}
 
-Timer::~Timer() { Stop(); }
+Timer::~Timer() {
+  Stop();
+}
 
 void Timer::Stop() {
   TimerList& timers = Timers();

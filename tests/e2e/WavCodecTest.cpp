@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
 
 TEST(WavCodec, FramesAreSplitIntoChannels) {
-  const AudioBuffer audio = DecodeWav(WavFile({.channels = 2}, {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20, 0x00, 0xE0}), "s.wav");
+  const AudioBuffer audio =
+      DecodeWav(WavFile({.channels = 2}, {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20, 0x00, 0xE0}), "s.wav");
   ASSERT_EQ(audio.Channels(), 2);
   EXPECT_EQ(audio.channels[0], (std::vector<float>{0.5f, 0.25f}));
   EXPECT_EQ(audio.channels[1], (std::vector<float>{-0.5f, -0.25f}));
@@ -138,7 +139,9 @@ TEST(WavCodec, FloatFilesRoundTripEveryBit) {
   audio.sampleRate = 44100.0;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float tiny = std::numeric_limits<float>::denorm_min();
-  audio.channels = {{0.0f, -0.0f, 1.5f, tiny}, {nan, -std::numeric_limits<float>::infinity(), 3e38f, -1e-20f}, {1, 2, 3, 4}};
+  audio.channels = {{0.0f, -0.0f, 1.5f, tiny},
+                    {nan, -std::numeric_limits<float>::infinity(), 3e38f, -1e-20f},
+                    {1, 2, 3, 4}};
   const Bytes file = EncodeFloatWav(audio, "out.wav");
   const AudioBuffer back = DecodeWav(file, "out.wav");
   EXPECT_EQ(back.sampleRate, 44100.0);
@@ -210,7 +213,8 @@ TEST(WavCodec, RefusesBuffersTheFormatCannotHold) {
   for (const AudioBuffer* audio : {&noChannels, &noRate, &nanRate, &hugeRate})
     EXPECT_THROW(EncodeFloatWav(*audio, "out.wav"), HostError);
   noRate.sampleRate = 0.6;
-  EXPECT_EQ(DecodeWav(EncodeFloatWav(noRate, "out.wav"), "out.wav").sampleRate, 1.0) << "rounded to whole hertz";
+  EXPECT_EQ(DecodeWav(EncodeFloatWav(noRate, "out.wav"), "out.wav").sampleRate, 1.0)
+      << "rounded to whole hertz";
 }
 
 } // namespace

@@ -46,11 +46,16 @@ TEST_F(HostWav, FloatFilesRoundTripEverySampleExactly) {
 }
 
 TEST_F(HostWav, IntegerFilesReadScaledToPlusMinusOne) {
-  // 16-bit mono at 22050 Hz holding 0, 16384, -32768 and 32767.
-  const unsigned char bytes[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 8, 0,
-                                 0, 0, 0, 0, 0x00, 0x40, 0x00, 0x80, 0xFF, 0x7F};
-  std::ofstream(PathOf("pcm.wav"), std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  const unsigned char bytes[] = {
+      'R',  'I',  'F',  'F',  44,   0,    0,    0,   'W', 'A', 'V', 'E', // 44 bytes of WAVE
+      'f',  'm',  't',  ' ',  16,   0,    0,    0,                       // a format chunk of 16 bytes:
+      1,    0,    1,    0,                                               // PCM, mono,
+      0x22, 0x56, 0,    0,    0x44, 0xAC, 0,    0,                       // 22050 Hz, 44100 bytes a second,
+      2,    0,    16,   0,                                               // 2-byte frames of 16 bits
+      'd',  'a',  't',  'a',  8,    0,    0,    0,                       // a data chunk of 8 bytes:
+      0x00, 0x00, 0x00, 0x40, 0x00, 0x80, 0xFF, 0x7F};                   // 0, 16384, -32768, 32767
+  std::ofstream(PathOf("pcm.wav"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 
   const AudioBuffer audio = ReadAudioFile(PathOf("pcm.wav"));
   EXPECT_EQ(audio.sampleRate, 22050.0);

@@ -8,7 +8,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 
 namespace {
 
-HINSTANCE FakeHandle(std::uintptr_t n) { return reinterpret_cast<HINSTANCE>(n * 0x10000); }
+HINSTANCE FakeHandle(std::uintptr_t n) {
+  return reinterpret_cast<HINSTANCE>(n * 0x10000);
+}
 
 TEST(ModuleHandle, TheEntryPointKeepsTheHandleOnEveryCall) {
   void* const before = iplug::os::ModuleHandle();

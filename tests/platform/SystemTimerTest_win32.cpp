@@ -18,7 +18,8 @@ namespace {
 void RunHostLoop(std::chrono::milliseconds span, const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + span;
   while (!done()) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left <= 0ms)
       return;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT);

@@ -25,8 +25,8 @@ int RunProgram(const std::string& program, const std::string& arguments, std::st
   std::replace(path.begin(), path.end(), '/', '\\');
   std::string commandLine = "\"" + path + "\" " + arguments;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &process);
+  const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
   CloseHandle(writeEnd);
   if (!started) {
     CloseHandle(readEnd);

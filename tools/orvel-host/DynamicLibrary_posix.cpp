@@ -28,6 +28,8 @@ void* FindSymbol(void* library, const char* name, std::string& error) {
   return symbol;
 }
 
-bool CloseLibrary(void* library) { return dlclose(library) == 0; }
+bool CloseLibrary(void* library) {
+  return dlclose(library) == 0;
+}
 
 } // namespace orvel::host

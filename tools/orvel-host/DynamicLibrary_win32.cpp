@@ -11,9 +11,9 @@ namespace {
 std::string LastLoaderError() {
   const DWORD code = GetLastError();
   char* text = nullptr;
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string message = length > 0 ? std::string(text, length) : "system error " + std::to_string(code);
   LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
@@ -51,6 +51,8 @@ void* FindSymbol(void* library, const char* name, std::string& error) {
   return reinterpret_cast<void*>(symbol);
 }
 
-bool CloseLibrary(void* library) { return FreeLibrary(static_cast<HMODULE>(library)) != 0; }
+bool CloseLibrary(void* library) {
+  return FreeLibrary(static_cast<HMODULE>(library)) != 0;
+}
 
 } // namespace orvel::host

@@ -29,15 +29,22 @@ uint32_t Read32(const unsigned char* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-uint16_t Read16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Read16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
-bool SameId(const unsigned char* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+bool SameId(const unsigned char* p, const char* id) {
+  return std::memcmp(p, id, 4) == 0;
+}
 
 Format ParseFormat(const std::vector<unsigned char>& chunk, const std::string& name) {
-  const auto fail = [&](const std::string& reason) { return HostError("cannot read " + name + ": " + reason); };
+  const auto fail = [&](const std::string& reason) {
+    return HostError("cannot read " + name + ": " + reason);
+  };
   if (chunk.size() < 16)
     throw fail("the format chunk is too short");
-  Format format{Read16(&chunk[0]), Read16(&chunk[2]), Read32(&chunk[4]), Read16(&chunk[12]), Read16(&chunk[14])};
+  Format format{Read16(&chunk[0]), Read16(&chunk[2]), Read32(&chunk[4]), Read16(&chunk[12]),
+                Read16(&chunk[14])};
   // The extensible chunk names the plain format in the first two bytes of its sub-format.
   if (format.tag == kFormatExtensible) {
     if (chunk.size() < 40)
@@ -46,12 +53,12 @@ Format ParseFormat(const std::vector<unsigned char>& chunk, const std::string& n
   }
   if (format.channels < 1 || format.sampleRate < 1)
     throw fail("no channels or no sample rate");
-  const bool pcm = format.tag == kFormatPcm && (format.bits == 8 || format.bits == 16 || format.bits == 24 ||
-                                                format.bits == 32);
+  const bool pcm = format.tag == kFormatPcm &&
+                   (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
   const bool floats = format.tag == kFormatFloat && (format.bits == 32 || format.bits == 64);
   if (!pcm && !floats)
-    throw fail("unsupported sample format " + std::to_string(format.tag) + " with " + std::to_string(format.bits) +
-               " bits");
+    throw fail("unsupported sample format " + std::to_string(format.tag) + " with " +
+               std::to_string(format.bits) + " bits");
   if (format.blockAlign != format.channels * format.bits / 8)
     throw fail("the frame size does not match the channels and bits");
   return format;
@@ -76,7 +83,8 @@ float Sample(const unsigned char* p, const Format& format) {
   case 16:
     return static_cast<float>(static_cast<int16_t>(Read16(p))) / 32768.0f;
   case 24: {
-    const int32_t value = static_cast<int32_t>(uint32_t{p[0]} << 8 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 24);
+    const int32_t value =
+        static_cast<int32_t>(uint32_t{p[0]} << 8 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 24);
     return static_cast<float>(value / 256) / 8388608.0f;
   }
   default:
@@ -94,12 +102,16 @@ void Put32(std::vector<unsigned char>& bytes, uint32_t value) {
   Put16(bytes, value >> 16);
 }
 
-void PutId(std::vector<unsigned char>& bytes, const char* id) { bytes.insert(bytes.end(), id, id + 4); }
+void PutId(std::vector<unsigned char>& bytes, const char* id) {
+  bytes.insert(bytes.end(), id, id + 4);
+}
 
 } // namespace
 
 AudioBuffer DecodeWav(const std::vector<unsigned char>& file, const std::string& name) {
-  const auto fail = [&](const std::string& reason) { return HostError("cannot read " + name + ": " + reason); };
+  const auto fail = [&](const std::string& reason) {
+    return HostError("cannot read " + name + ": " + reason);
+  };
   if (file.size() < 12 || !SameId(&file[0], "RIFF") || !SameId(&file[8], "WAVE"))
     throw fail("not a RIFF/WAVE file");
 
@@ -122,7 +134,8 @@ AudioBuffer DecodeWav(const std::vector<unsigned char>& file, const std::string&
       audio.channels.assign(static_cast<size_t>(format->channels), std::vector<float>(frames));
       for (size_t f = 0; f < frames; ++f)
         for (size_t c = 0; c < audio.channels.size(); ++c)
-          audio.channels[c][f] = Sample(body + f * static_cast<size_t>(format->blockAlign) + c * bytesPerSample, *format);
+          audio.channels[c][f] =
+              Sample(body + f * static_cast<size_t>(format->blockAlign) + c * bytesPerSample, *format);
       return audio;
     }
     // Chunks are padded to an even length.
@@ -134,14 +147,17 @@ AudioBuffer DecodeWav(const std::vector<unsigned char>& file, const std::string&
 }
 
 std::vector<unsigned char> EncodeFloatWav(const AudioBuffer& audio, const std::string& name) {
-  const auto fail = [&](const std::string& reason) { return HostError("cannot write " + name + ": " + reason); };
+  const auto fail = [&](const std::string& reason) {
+    return HostError("cannot write " + name + ": " + reason);
+  };
   const double rate = std::round(audio.sampleRate);
   if (audio.Channels() < 1 || !(rate >= 1.0 && rate <= std::numeric_limits<int32_t>::max()))
     throw fail("no channels or an unsupported sample rate");
   const uint64_t frameBytes = 4 * static_cast<uint64_t>(audio.Channels());
   const uint64_t dataBytes = frameBytes * static_cast<uint64_t>(audio.Frames());
   // RIFF sizes are 32 bits, and the header takes 50 bytes of them.
-  if (dataBytes > std::numeric_limits<uint32_t>::max() - 50 || frameBytes > std::numeric_limits<uint16_t>::max())
+  if (dataBytes > std::numeric_limits<uint32_t>::max() - 50 ||
+      frameBytes > std::numeric_limits<uint16_t>::max())
     throw fail("too much audio for a WAV file");
 
   std::vector<unsigned char> bytes;

@@ -12,7 +12,8 @@ AudioBuffer ReadAudioFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file)
     throw HostError("cannot read " + path + ": cannot open the file");
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                         std::istreambuf_iterator<char>()};
   if (file.bad())
     throw HostError("cannot read " + path + ": the read failed");
   return DecodeWav(bytes, path);

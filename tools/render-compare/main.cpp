@@ -17,7 +17,8 @@ orvel::host::AudioBuffer ReadWav(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file)
     throw orvel::host::HostError("cannot read " + path + ": cannot open the file");
-  return orvel::host::DecodeWav({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}, path);
+  return orvel::host::DecodeWav({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()},
+                                path);
 }
 
 } // namespace
@@ -36,8 +37,9 @@ int main(int argc, char** argv) {
     const auto b = ReadWav(arguments[1]);
     const orvel::compare::RenderComparison result = orvel::compare::CompareRenders(a, b);
     if (!result.sameShape) {
-      std::cout << "the renders differ in shape: " << a.Channels() << " x " << a.Frames() << " at " << a.sampleRate
-                << " Hz against " << b.Channels() << " x " << b.Frames() << " at " << b.sampleRate << " Hz\n";
+      std::cout << "the renders differ in shape: " << a.Channels() << " x " << a.Frames() << " at "
+                << a.sampleRate << " Hz against " << b.Channels() << " x " << b.Frames() << " at "
+                << b.sampleRate << " Hz\n";
       return 1;
     }
     std::cout << "samples " << result.samples << ", differing " << result.differing << ", largest distance "

@@ -16,12 +16,20 @@ std::recursive_mutex* Native(std::byte* storage) {
 
 } // namespace
 
-CriticalSection::CriticalSection() { new (mStorage) std::recursive_mutex; }
+CriticalSection::CriticalSection() {
+  new (mStorage) std::recursive_mutex;
+}
 
-CriticalSection::~CriticalSection() { Native(mStorage)->~recursive_mutex(); }
+CriticalSection::~CriticalSection() {
+  Native(mStorage)->~recursive_mutex();
+}
 
-void CriticalSection::Enter() { Native(mStorage)->lock(); }
+void CriticalSection::Enter() {
+  Native(mStorage)->lock();
+}
 
-void CriticalSection::Leave() { Native(mStorage)->unlock(); }
+void CriticalSection::Leave() {
+  Native(mStorage)->unlock();
+}
 
 } // namespace iplug::os

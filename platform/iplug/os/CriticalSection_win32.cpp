@@ -11,16 +11,26 @@ namespace {
 static_assert(sizeof(CRITICAL_SECTION) <= CriticalSection::kStorageBytes &&
               alignof(CRITICAL_SECTION) <= CriticalSection::kStorageAlignment);
 
-CRITICAL_SECTION* Native(std::byte* storage) { return std::launder(reinterpret_cast<CRITICAL_SECTION*>(storage)); }
+CRITICAL_SECTION* Native(std::byte* storage) {
+  return std::launder(reinterpret_cast<CRITICAL_SECTION*>(storage));
+}
 
 } // namespace
 
-CriticalSection::CriticalSection() { InitializeCriticalSection(new (mStorage) CRITICAL_SECTION); }
+CriticalSection::CriticalSection() {
+  InitializeCriticalSection(new (mStorage) CRITICAL_SECTION);
+}
 
-CriticalSection::~CriticalSection() { DeleteCriticalSection(Native(mStorage)); }
+CriticalSection::~CriticalSection() {
+  DeleteCriticalSection(Native(mStorage));
+}
 
-void CriticalSection::Enter() { EnterCriticalSection(Native(mStorage)); }
+void CriticalSection::Enter() {
+  EnterCriticalSection(Native(mStorage));
+}
 
-void CriticalSection::Leave() { LeaveCriticalSection(Native(mStorage)); }
+void CriticalSection::Leave() {
+  LeaveCriticalSection(Native(mStorage));
+}
 
 } // namespace iplug::os

@@ -10,7 +10,9 @@ std::atomic<HINSTANCE> gModule{nullptr};
 
 } // namespace
 
-void* iplug::os::ModuleHandle() { return gModule.load(std::memory_order_relaxed); }
+void* iplug::os::ModuleHandle() {
+  return gModule.load(std::memory_order_relaxed);
+}
 
 // The library's entry point: keeps the handle on every call, for every reason, and never fails.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD /*reason*/, LPVOID /*reserved*/) {

@@ -11,7 +11,9 @@ thread_local std::deque<std::uint64_t> tTimerMessages;
 
 } // namespace
 
-void PostTimerMessage(std::uint64_t timerId) { tTimerMessages.push_back(timerId); }
+void PostTimerMessage(std::uint64_t timerId) {
+  tTimerMessages.push_back(timerId);
+}
 
 void DispatchThreadMessages(TimerMessageHandler onTimerMessage) {
   while (!tTimerMessages.empty()) {
