@@ -18,6 +18,7 @@ public:
 
   // Newest first.
   const std::array<double, kTaps>& History() const { return mHistory; }
+  void SetHistory(const std::array<double, kTaps>& newestFirst) { mHistory = newestFirst; }
 
 private:
   std::array<double, kTaps> mHistory{};

@@ -23,6 +23,8 @@ public:
   double Offset() const { return mOffset; }
   // Newest first.
   const std::array<double, kTaps>& History() const { return mHistory; }
+  // The offset is left alone.
+  void SetHistory(const std::array<double, kTaps>& newestFirst) { mHistory = newestFirst; }
 
 private:
   double mOffset = kInitialOffset;

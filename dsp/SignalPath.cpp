@@ -1,7 +1,9 @@
 #include "dsp/SignalPath.h"
 
 #include "dsp/AsymmetricClip.h"
+#include "dsp/FloatingPointMode.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -22,33 +24,129 @@ constexpr std::array<LowBandCorners, SignalPath::kLowFrequencyPositions> kLowBan
     {2750.0, 10000.0},
 }};
 // The last position, "16kHz", gets a bell frequency of its own.
-constexpr std::array<std::int32_t, SignalPath::kBellPositions> kBellFrequencies = {2963, 3995, 5012, 7994, 10032, 12061, 16000};
+constexpr std::array<std::int32_t, SignalPath::kBellPositions> kBellFrequencies = {2963,  3995,  5012, 7994,
+                                                                                   10032, 12061, 16000};
 constexpr std::array<std::int32_t, SignalPath::kShelfPositions> kShelfFrequencies = {2000, 4000, 7000};
+
+const vector_kernels::Kernels* KernelsFor(SignalKernel kernel) {
+#if defined(__x86_64__)
+  switch (kernel) {
+  case SignalKernel::kSse2:
+    return &vector_kernels::kSse2Kernels;
+  case SignalKernel::kAvx2:
+    return &vector_kernels::kAvx2Kernels;
+  case SignalKernel::kAvx512:
+    return &vector_kernels::kAvx512Kernels;
+  case SignalKernel::kScalar:
+    break;
+  }
+#else
+  (void)kernel;
+#endif
+  return nullptr;
+}
+
+template <class T> const T* Storage(const std::atomic<T>& value) {
+  return reinterpret_cast<const T*>(&value);
+}
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameDesign(const SectionDesignInputs& a, const SectionDesignInputs& b) {
+  return SameBits(a.lowBoostMultiplier, b.lowBoostMultiplier) &&
+         SameBits(a.lowBoostFrequency, b.lowBoostFrequency) &&
+         SameBits(a.lowAttenFrequency, b.lowAttenFrequency) && SameBits(a.bellQ, b.bellQ) &&
+         SameBits(a.highBoostDb, b.highBoostDb) && a.bellFrequency == b.bellFrequency &&
+         SameBits(a.highAttenDb, b.highAttenDb) && a.shelfFrequency == b.shelfFrequency;
+}
 
 } // namespace
 
-void SignalPath::SetLowBoost(double amount) { mLowBoost.store(amount, kRelaxed); }
-void SignalPath::SetLowAtten(double amount) { mLowAtten.store(amount, kRelaxed); }
-void SignalPath::SetHighBoostDb(double db) { mHighBoostDb.store(db, kRelaxed); }
-void SignalPath::SetHighAttenDb(double db) { mHighAttenDb.store(db, kRelaxed); }
-void SignalPath::SetBellQ(double q) { mBandwidthMapResult.store(q, kRelaxed); }
-void SignalPath::SetOutputGain(double gain) { mOutputGain.store(gain, kRelaxed); }
+SignalPath::SignalPath()
+    : mBoostFactor(std::exp(1.3815510557964)), mKernel(FastestKernel()), mKernels(KernelsFor(mKernel)),
+      mVectorPath(std::make_unique<VectorPath>()) {}
+
+bool SignalPath::SetKernel(SignalKernel kernel) {
+  if (!KernelAvailable(kernel))
+    return false;
+  mKernel = kernel;
+  mKernels = KernelsFor(kernel);
+  return true;
+}
+
+const std::array<HalfBandDecimator65, 2>& SignalPath::Decimators() const {
+  HistoriesToRecords();
+  return mDecimators;
+}
+
+const std::array<HalfBandFir129, 2>& SignalPath::Upsamplers() const {
+  HistoriesToRecords();
+  return mUpsamplers;
+}
+
+const std::array<HalfBandFir129, 2>& SignalPath::Downsamplers() const {
+  HistoriesToRecords();
+  return mDownsamplers;
+}
+
+void SignalPath::HistoriesToRecords() const {
+  if (!mRecordsCurrent)
+    mVectorPath->Export(mDecimators, mUpsamplers, mDownsamplers);
+  mRecordsCurrent = true;
+}
+
+void SignalPath::HistoriesToVectorPath() {
+  if (!mVectorPathCurrent)
+    mVectorPath->Import(mDecimators, mUpsamplers, mDownsamplers);
+  mVectorPathCurrent = true;
+}
+
+LiveSettings SignalPath::Live() const {
+  return {Storage(mLowBoost), Storage(mLowAtten), Storage(mOversamplingFactor), Storage(mEngaged),
+          Storage(mOutputGain)};
+}
+
+void SignalPath::SetLowBoost(double amount) {
+  mLowBoost.store(amount, kRelaxed);
+}
+void SignalPath::SetLowAtten(double amount) {
+  mLowAtten.store(amount, kRelaxed);
+}
+void SignalPath::SetHighBoostDb(double db) {
+  mHighBoostDb.store(db, kRelaxed);
+}
+void SignalPath::SetHighAttenDb(double db) {
+  mHighAttenDb.store(db, kRelaxed);
+}
+void SignalPath::SetBellQ(double q) {
+  mBandwidthMapResult.store(q, kRelaxed);
+}
+void SignalPath::SetOutputGain(double gain) {
+  mOutputGain.store(gain, kRelaxed);
+}
 
 void SignalPath::SetLowFrequencyPosition(std::size_t position) {
-  if (position >= kLowBandCorners.size()) return;
+  if (position >= kLowBandCorners.size())
+    return;
   mLowBoostFrequency.store(kLowBandCorners[position].boost, kRelaxed);
   mLowAttenFrequency.store(kLowBandCorners[position].atten, kRelaxed);
 }
 
 void SignalPath::SetBellPosition(std::size_t position) {
-  if (position < kBellFrequencies.size()) mBellFrequency.store(kBellFrequencies[position], kRelaxed);
+  if (position < kBellFrequencies.size())
+    mBellFrequency.store(kBellFrequencies[position], kRelaxed);
 }
 
 void SignalPath::SetShelfPosition(std::size_t position) {
-  if (position < kShelfFrequencies.size()) mShelfFrequency.store(kShelfFrequencies[position], kRelaxed);
+  if (position < kShelfFrequencies.size())
+    mShelfFrequency.store(kShelfFrequencies[position], kRelaxed);
 }
 
-void SignalPath::SetEngaged(bool engaged) { mEngaged.store(engaged ? 1 : 0, kRelaxed); }
+void SignalPath::SetEngaged(bool engaged) {
+  mEngaged.store(engaged ? 1 : 0, kRelaxed);
+}
 
 void SignalPath::SetOversampling(bool on) {
   mOversamplingFactor.store(on ? 2 : 0, kRelaxed);
@@ -75,17 +173,27 @@ int SignalPath::ProcessBlock(const double* const* inputs, double* const* outputs
                              double sampleRate) {
   DesignSectionsForBlock(sampleRate);
   if (nFrames >= 1) {
-    // About +12 dB, though not exactly 10^(12/20).
-    const double boostFactor = std::exp(1.3815510557964);
-    for (int n = 0; n < nFrames; ++n) {
-      // Both inputs are read before either output is written, so buffers may be shared in place.
-      const double in[2] = {inputs[0][n], inputs[1][n]};
-      double out[2];
-      ProcessFrame(in, out, boostFactor);
-      outputs[0][n] = out[0];
-      outputs[1][n] = out[1];
+    int done = 0;
+    if (mKernels != nullptr && DefaultFloatingPointMode()) {
+      HistoriesToVectorPath();
+      done = mVectorPath->Process(*mKernels, inputs, outputs, nFrames, Live(), mDenormalOffset, mBoostFactor,
+                                  mSections);
+      if (done > 0)
+        mRecordsCurrent = false;
     }
-    ClearNonFiniteRecords();
+    if (done < nFrames) {
+      HistoriesToRecords();
+      mVectorPathCurrent = false;
+      for (int n = done; n < nFrames; ++n) {
+        // Both inputs are read before either output is written, so buffers may be shared in place.
+        const double in[2] = {inputs[0][n], inputs[1][n]};
+        double out[2];
+        ProcessFrame(in, out);
+        outputs[0][n] = out[0];
+        outputs[1][n] = out[1];
+      }
+      ClearNonFiniteRecords();
+    }
   }
   return mLatencyWhenEngaged.load(kRelaxed) * mEngaged.load(kRelaxed);
 }
@@ -100,6 +208,9 @@ void SignalPath::ResetStream() {
   for (HalfBandFir129& downsampler : mDownsamplers) {
     downsampler.Reset();
   }
+  mVectorPath->Reset();
+  mRecordsCurrent = true;
+  mVectorPathCurrent = true;
 }
 
 void SignalPath::DesignSectionsForBlock(double sampleRate) {
@@ -114,10 +225,16 @@ void SignalPath::DesignSectionsForBlock(double sampleRate) {
       mHighAttenDb.load(kRelaxed),
       mShelfFrequency.load(kRelaxed),
   };
+  // Same settings, same coefficients: the design is skipped, which keeps short blocks cheap.
+  if (mDesigned && SameDesign(inputs, mDesignedFor) && SameBits(sampleRate, mDesignedRate))
+    return;
   DesignSections(inputs, sampleRate, mSections);
+  mDesignedFor = inputs;
+  mDesignedRate = sampleRate;
+  mDesigned = true;
 }
 
-void SignalPath::ProcessFrame(const double (&in)[2], double (&out)[2], double boostFactor) {
+void SignalPath::ProcessFrame(const double (&in)[2], double (&out)[2]) {
   // Gains and switches follow their settings from one sample to the next.
   const double lowBoost = mLowBoost.load(kRelaxed);
   const double lowAtten = mLowAtten.load(kRelaxed);
@@ -129,7 +246,7 @@ void SignalPath::ProcessFrame(const double (&in)[2], double (&out)[2], double bo
   double shaped[2];
   for (std::size_t c = 0; c < 2; ++c) {
     const double x = mDenormalOffset + in[c];
-    const double boost = mSections[kBoostLowPass + c].Step(x) * (lowBoost / 10.0) * boostFactor;
+    const double boost = mSections[kBoostLowPass + c].Step(x) * (lowBoost / 10.0) * mBoostFactor;
     const double atten = mSections[kAttenLowPass + c].Step(x) * (lowAtten / 10.0);
     const double y = (boost - atten) + x;
 

@@ -4,11 +4,14 @@
 #include "dsp/HalfBandFir129.h"
 #include "dsp/LinearRangeMap.h"
 #include "dsp/SectionDesign.h"
+#include "dsp/SignalKernel.h"
 #include "dsp/SvfSection.h"
+#include "dsp/VectorPath.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // A snapshot of the values the parameters set and the block reads.
 struct SignalPathSettings {
@@ -35,13 +38,17 @@ struct SignalPathSettings {
 //
 // A new path is flat: no boost or cut, unity output, engaged, no oversampling, every selector at
 // its first position. The plug-in delivers its parameters' defaults before the first block.
+//
+// Blocks run in the fastest vector kernel the processor has, which gives the scalar path's bits; a
+// block falls back to the scalar path from the chunk where a value near overflow or not finite
+// turns up, and as a whole while the floating-point environment is not the default one.
 class SignalPath {
 public:
   static constexpr std::size_t kLowFrequencyPositions = 4;
   static constexpr std::size_t kBellPositions = 7;
   static constexpr std::size_t kShelfPositions = 3;
 
-  SignalPath() = default;
+  SignalPath();
 
   // Any thread. Filter settings take effect at the next block, gains and switches at the next sample.
   // amount: 0 to 10.
@@ -65,17 +72,28 @@ public:
   // Audio thread, or before processing starts. Clears the six half-band filters.
   void ResetStream();
 
+  // Not while a block runs. Chooses the code that runs the blocks, for tests and benchmarks; a
+  // kernel this processor lacks is refused (false) and the choice stays.
+  bool SetKernel(SignalKernel kernel);
+  SignalKernel Kernel() const { return mKernel; }
+
   SignalPathSettings Settings() const;
+  // Not while a block runs: the records as the scalar path would hold them.
   const LinearRangeMap& LowBoostMap() const { return mLowBoostMap; }
   const SectionBank& Sections() const { return mSections; }
-  const std::array<HalfBandDecimator65, 2>& Decimators() const { return mDecimators; }
-  const std::array<HalfBandFir129, 2>& Upsamplers() const { return mUpsamplers; }
-  const std::array<HalfBandFir129, 2>& Downsamplers() const { return mDownsamplers; }
+  const std::array<HalfBandDecimator65, 2>& Decimators() const;
+  const std::array<HalfBandFir129, 2>& Upsamplers() const;
+  const std::array<HalfBandFir129, 2>& Downsamplers() const;
 
 private:
   void DesignSectionsForBlock(double sampleRate);
-  void ProcessFrame(const double (&in)[2], double (&out)[2], double boostFactor);
+  void ProcessFrame(const double (&in)[2], double (&out)[2]);
   void ClearNonFiniteRecords();
+  LiveSettings Live() const;
+  // The half-band histories live in the records while the scalar path runs and in the vector
+  // path's streams while it runs; these bring them where they are needed.
+  void HistoriesToRecords() const;
+  void HistoriesToVectorPath();
 
   // Settings; each starts at the value its parameter's default gives.
   std::atomic<std::int32_t> mLatencyWhenEngaged{16};
@@ -96,9 +114,25 @@ private:
   SectionBank mSections;
   std::atomic<double> mLowBoostFrequency{420.0};
   std::atomic<double> mLowAttenFrequency{1450.0};
-  std::array<HalfBandDecimator65, 2> mDecimators;
-  std::array<HalfBandFir129, 2> mUpsamplers;
-  std::array<HalfBandFir129, 2> mDownsamplers;
+  mutable std::array<HalfBandDecimator65, 2> mDecimators;
+  mutable std::array<HalfBandFir129, 2> mUpsamplers;
+  mutable std::array<HalfBandFir129, 2> mDownsamplers;
 
+  // About +12 dB, though not exactly 10^(12/20).
+  const double mBoostFactor;
+  // The settings the section coefficients were last designed from.
+  SectionDesignInputs mDesignedFor{};
+  double mDesignedRate = 0.0;
+  bool mDesigned = false;
+
+  SignalKernel mKernel;
+  const vector_kernels::Kernels* mKernels = nullptr;
+  std::unique_ptr<VectorPath> mVectorPath;
+  mutable bool mRecordsCurrent = true;
+  bool mVectorPathCurrent = true;
+
+  // The kernels read the atomics' storage with atomic loads of their own.
   static_assert(std::atomic<double>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free);
+  static_assert(sizeof(std::atomic<double>) == sizeof(double) &&
+                sizeof(std::atomic<std::int32_t>) == sizeof(std::int32_t));
 };

@@ -1,5 +1,7 @@
 #include "plugin/Orvel.h"
 
+#include "editor/EditorLayout.h"
+
 #include "plugin/ParameterMapping.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/PluginIdentity.h"
@@ -38,6 +40,8 @@ Orvel::Orvel(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, Configurat
   InitialiseParameters([this](int index) { return GetParam(index); });
   // The settings are defined only once every parameter has delivered its default.
   for (int index = 0; index < kParamCount; ++index) OnParamChange(index);
+  mMakeGraphicsFunc = [this] { return CreateEditorGraphics(*this); };
+  mLayoutFunc = LayoutEditorCallback;
 }
 
 void Orvel::OnParamChange(int paramIdx) {

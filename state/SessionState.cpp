@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/igraphics/IGraphics.h"
 #include "plugin/Orvel.h"
 
 static_assert(Orvel::kEditorGeometryBytes == sizeof(int32_t) + sizeof(int32_t) + sizeof(float));
@@ -16,9 +17,9 @@ int32_t Orvel::UnserializeSessionState(const iplug::StateChunk& chunk, int32_t s
   return UnserializeParams(chunk, UnserializeEditorGeometry(chunk, startPos));
 }
 
-// No editor window opens on this platform yet, so the geometry is always the remembered one.
+// The open editor's geometry, else the one remembered while it is closed.
 bool Orvel::SerializeEditorGeometry(iplug::StateChunk& chunk) const {
-  const iplug::EditorGeometry geometry = GetRememberedGeometry();
+  const iplug::EditorGeometry geometry = GetEditorGeometry();
   return chunk.Put(geometry.width) && chunk.Put(geometry.height) && chunk.Put(geometry.scale);
 }
 
@@ -30,8 +31,10 @@ int32_t Orvel::UnserializeEditorGeometry(const iplug::StateChunk& chunk, int32_t
   // A NaN scale would pass the editor's limits unchanged; zero is the field's "nothing to apply".
   if (std::isnan(geometry.scale))
     geometry.scale = 0.0f;
-  // Read with the editor closed, the values are kept as they are, zeros and all.
-  SetRememberedGeometry(geometry);
+  // An open editor follows only a complete geometry; a closed one keeps the values as they are,
+  // zeros and all, for its next opening.
+  if (!ResizeOpenEditor(geometry))
+    SetRememberedGeometry(geometry);
   return pos;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/aax/AAX.h"
 #include "platform/aax/AAX_IString.h"
+#include "platform/aax/AAX_IViewContainer.h"
 #include "platform/aax/ACF.h"
 #include "platform/aax/HostChunkRecord.h"
 
@@ -54,8 +55,9 @@ protected:
 struct AAX_IACFEffectGUI : IACFUnknown {
   // effectParameters is the instance's AAX_IACFEffectParameters.
   virtual AAX_Result Initialize(IACFUnknown* effectParameters) = 0;
-  // Hands the editor a native parent window, or takes it away with null.
-  virtual AAX_Result SetViewContainer(void* nativeParent) = 0;
+  // On the thread that owns the host's view: hands the editor the view in which it opens (the
+  // editor keeps a reference while it shows it), or takes it away with null.
+  virtual AAX_Result SetViewContainer(AAX_IViewContainer* container) = 0;
   virtual AAX_Result GetViewSize(float* width, float* height) const = 0;
 
 protected:

@@ -1,25 +1,39 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "platform/iplug/EditorGeometry.h"
 #include "platform/iplug/IEditorDelegate.h"
 
+namespace iplug {
+class IRunLoop;
+}
+
 namespace iplug::igraphics {
 
 class IGraphics;
+struct IMouseMod;
 
-// The editor side of the plug-in: the two callbacks that build the editor, its size limits, and
-// the geometry remembered while no editor is open.
+// The editor side of the plug-in: the two callbacks that build the editor, its size limits, the
+// open editor's graphics object, and the geometry remembered while no editor is open.
+//
+// Opening, closing, layout and the values pushed to the controls run on the thread of the host's
+// view; the geometry queries may come from any thread.
 class IGEditorDelegate : public IEditorDelegate {
 public:
   using MakeGraphicsFunc = std::function<IGraphics*()>;
   using LayoutFunc = std::function<void(IGraphics*)>;
 
   explicit IGEditorDelegate(int nParams);
+  // Closes an open editor.
+  ~IGEditorDelegate() override;
 
-  void SetEditorSize(int width, int height) { mEditorWidth = width; mEditorHeight = height; }
+  void SetEditorSize(int width, int height) {
+    mEditorWidth = width;
+    mEditorHeight = height;
+  }
   // Each pair is stored smaller first.
   void SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight);
   int GetEditorWidth() const { return mEditorWidth; }
@@ -38,15 +52,57 @@ public:
     const std::lock_guard<std::mutex> lock(mGeometryLock);
     mRememberedGeometry = geometry;
   }
+  // The open editor's width, height and draw scale, else the remembered geometry. Any thread.
+  EditorGeometry GetEditorGeometry() const;
+  // A geometry read from saved state: an open editor is resized to it by the resize rule when its
+  // width, height and scale are all non-zero. Returns whether an editor is open. Any thread.
+  bool ResizeOpenEditor(const EditorGeometry& geometry);
 
-  // Values for the controls arrive here from the framework's timer; without an open editor
-  // there is nothing to show them on.
+  // Opens the editor in the host's parent window. Without a graphics object one is made by the
+  // make-graphics function (none made: no window, null returned) and given the remembered
+  // geometry when its width, height and scale are all non-zero (a NaN scale counts as non-zero).
+  // Then the graphics object opens its window, lays out and shows the values (see
+  // IGraphics::OpenWindow); opening again without a closing keeps the graphics object. Returns
+  // the window's native handle, or null.
+  void* OpenWindow(void* parent, iplug::IRunLoop* runLoop = nullptr);
+  // The same road without a window, drawing into an image (tests, the stand-in host). Returns the
+  // graphics object, or null when none could be made.
+  IGraphics* OpenHeadless(int dpi);
+  // Remembers the open editor's geometry, closes its window and destroys the graphics object. A
+  // closing already under way (a call from inside the closing) does nothing.
+  void CloseWindow();
+  // The open editor's graphics object, or null.
+  IGraphics* GetUI() const { return mGraphics.get(); }
+
+  // The create-graphics step: the make-graphics function's result, or null when it is empty.
+  IGraphics* CreateGraphics();
+  // The layout step: runs the layout function when it is set.
+  void LayoutUI(IGraphics* graphics);
+
+  // Values for the controls arrive here from the framework's timer; they reach the open editor's
+  // controls (as normalised values) and are dropped while no editor is open.
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
+
+  // The host's view learns the editor window's new size in pixels through mHostViewResizeFunc,
+  // when the editor object has given one; the graphics object calls this only when the size
+  // differs from the one it told last.
+  virtual void EditorResizeFromUI(int pixelWidth, int pixelHeight) {
+    if (mHostViewResizeFunc)
+      mHostViewResizeFunc(pixelWidth, pixelHeight);
+  }
+  // A press on a control bound to the parameter is offered to the host first; true claims it, and
+  // the control never sees it. The base claims none.
+  virtual bool OfferParamPressToHost(int /*paramIdx*/, const IMouseMod& /*mod*/) { return false; }
 
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
+  // Set by the editor object while it shows the editor in a host's view.
+  std::function<void(int, int)> mHostViewResizeFunc;
 
 private:
+  // Makes the graphics object when there is none; false when none could be made.
+  bool EnsureGraphics();
+
   int mEditorWidth = 0;
   int mEditorHeight = 0;
   int mMinWidth = 0;
@@ -55,6 +111,10 @@ private:
   int mMaxHeight = 0;
   mutable std::mutex mGeometryLock;
   EditorGeometry mRememberedGeometry;
+  // Guards the graphics object's coming and going against geometry queries from other threads.
+  mutable std::mutex mGraphicsLock;
+  std::unique_ptr<IGraphics> mGraphics;
+  bool mClosing = false;
 };
 
 } // namespace iplug::igraphics

@@ -1,15 +1,29 @@
 #include "platform/iplug/AAX_CEffectGUI_IPLUG.h"
 
-#include "platform/igraphics/IGEditorDelegate.h"
+#include <utility>
+
+#include "platform/iplug/IPluginBase.h"
 
 namespace iplug {
 
+AAX_CEffectGUI_IPLUG::View::~View() {
+  timerPump.reset();
+  if (runLoop)
+    runLoop->Release();
+  if (container)
+    container->Release();
+}
+
 AAX_CEffectGUI_IPLUG::~AAX_CEffectGUI_IPLUG() {
-  if (mEffect) mEffect->Release();
+  if (mView)
+    CloseView();
+  if (mEffect)
+    mEffect->Release();
 }
 
 acfResult AAX_CEffectGUI_IPLUG::QueryInterface(const acfIID& iid, void** out) {
-  if (!out) return ACF_E_POINTER;
+  if (!out)
+    return ACF_E_POINTER;
   if (iid == IID_AAX_IEffectGUI || iid == IID_IACFUnknown) {
     *out = static_cast<AAX_IACFEffectGUI*>(this);
     InternalAddRef();
@@ -20,12 +34,13 @@ acfResult AAX_CEffectGUI_IPLUG::QueryInterface(const acfIID& iid, void** out) {
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::Initialize(IACFUnknown* effectParameters) {
-  if (!effectParameters || mEffect) return AAX_ERROR_NULL_OBJECT;
+  if (!effectParameters || mEffect)
+    return AAX_ERROR_NULL_OBJECT;
   void* parameters = nullptr;
   if (effectParameters->QueryInterface(IID_AAX_IEffectParameters, &parameters) != ACF_OK || !parameters)
     return AAX_ERROR_NULL_OBJECT;
   auto* effect = static_cast<AAX_IACFEffectParameters*>(parameters);
-  mDelegate = dynamic_cast<igraphics::IGEditorDelegate*>(effect);
+  mDelegate = dynamic_cast<IPluginBase*>(effect);
   if (!mDelegate) {
     effect->Release();
     return AAX_ERROR_NULL_OBJECT;
@@ -34,16 +49,53 @@ AAX_Result AAX_CEffectGUI_IPLUG::Initialize(IACFUnknown* effectParameters) {
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CEffectGUI_IPLUG::SetViewContainer(void* nativeParent) {
-  return nativeParent ? AAX_ERROR_UNIMPLEMENTED : AAX_SUCCESS;
+AAX_Result AAX_CEffectGUI_IPLUG::SetViewContainer(AAX_IViewContainer* container) {
+  if (!container) {
+    CloseView();
+    return AAX_SUCCESS;
+  }
+  if (!mDelegate)
+    return AAX_ERROR_NULL_OBJECT;
+  if (container->GetType() != kNativeViewType)
+    return AAX_ERROR_INVALID_ARGUMENT;
+  void* const parent = container->GetPtr();
+  if (!parent)
+    return AAX_ERROR_NULL_OBJECT;
+
+  auto view = std::make_unique<View>();
+  container->AddRef();
+  view->container = container;
+  void* runLoop = nullptr;
+  if (container->QueryInterface(IID_IRunLoop, &runLoop) == ACF_OK && runLoop) {
+    view->runLoop = static_cast<IRunLoop*>(runLoop);
+    view->timerPump = RunLoopTimerPump::Register(*view->runLoop);
+  }
+  // The editor moves from the old view (if any) to the new one before the old one is let go.
+  std::swap(mView, view);
+  mDelegate->mHostViewResizeFunc = [container](int width, int height) {
+    container->SetViewSize(static_cast<float>(width), static_cast<float>(height));
+  };
+  if (mDelegate->HasEditor())
+    mDelegate->OpenWindow(parent, mView->runLoop);
+  return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(float* width, float* height) const {
-  if (!width || !height) return AAX_ERROR_NULL_OBJECT;
-  if (!mDelegate) return AAX_ERROR_NULL_OBJECT;
+  if (!width || !height)
+    return AAX_ERROR_NULL_OBJECT;
+  if (!mDelegate)
+    return AAX_ERROR_NULL_OBJECT;
   *width = static_cast<float>(mDelegate->GetEditorWidth());
   *height = static_cast<float>(mDelegate->GetEditorHeight());
   return AAX_SUCCESS;
+}
+
+void AAX_CEffectGUI_IPLUG::CloseView() {
+  if (mDelegate) {
+    mDelegate->CloseWindow();
+    mDelegate->mHostViewResizeFunc = nullptr;
+  }
+  mView.reset();
 }
 
 } // namespace iplug

@@ -6,13 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/FakeHost.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "TestEffect.h"
 
 namespace {
 
-using orvel_test::FakeHost;
-using orvel_test::HostCall;
+using orvel::host::Call;
+using orvel::host::InstanceServices;
 using orvel_test::TestEffect;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -48,14 +48,14 @@ class EffectParameters : public testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(mEffect.Initialize(mHost.Unknown()), AAX_SUCCESS);
-    mHost.ClearCalls();
+    mHost.Log().Clear();
   }
-  FakeHost mHost;
+  InstanceServices mHost;
   TestEffect mEffect;
 };
 
 TEST(EffectParametersLifetime, InitializeTakesTheHostsServicesThenSetsUp) {
-  FakeHost host;
+  InstanceServices host;
   TestEffect effect;
   ASSERT_EQ(effect.Initialize(host.Unknown()), AAX_SUCCESS);
   EXPECT_EQ(effect.mSetUps, 1);
@@ -76,20 +76,20 @@ TEST(EffectParametersLifetime, InitializeTakesTheHostsServicesThenSetsUp) {
   AAX_CString id;
   EXPECT_EQ(effect.GetParameterIDFromIndex(4, &id), AAX_ERROR_INVALID_PARAMETER_ID);
   EXPECT_EQ(effect.GetParameterIDFromIndex(-1, &id), AAX_ERROR_INVALID_PARAMETER_ID);
-  EXPECT_THAT(host.Calls(), ElementsAre(HostCall{"Register", "", 0.0}, HostCall{"Register", "1", 0.0},
-                                        HostCall{"Register", "6", 0.0}, HostCall{"Register", "10", 0.0}));
+  EXPECT_THAT(host.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", ""), Call("automation.RegisterParameter", "1"),
+                                        Call("automation.RegisterParameter", "6"), Call("automation.RegisterParameter", "10")));
 }
 
 TEST(EffectParametersLifetime, UninitializeDeletesTheParametersAndReleasesTheHost) {
-  FakeHost host;
+  InstanceServices host;
   TestEffect effect;
   ASSERT_EQ(effect.Initialize(host.Unknown()), AAX_SUCCESS);
-  host.ClearCalls();
+  host.Log().Clear();
 
   EXPECT_EQ(effect.Uninitialize(), AAX_SUCCESS);
   EXPECT_EQ(host.References(), 0);
-  EXPECT_THAT(host.Calls(), ElementsAre(HostCall{"Unregister", "", 0.0}, HostCall{"Unregister", "1", 0.0},
-                                        HostCall{"Unregister", "6", 0.0}, HostCall{"Unregister", "10", 0.0}));
+  EXPECT_THAT(host.Log().Lines(), ElementsAre(Call("automation.UnregisterParameter", ""), Call("automation.UnregisterParameter", "1"),
+                                        Call("automation.UnregisterParameter", "6"), Call("automation.UnregisterParameter", "10")));
   int32_t count = -1;
   effect.GetNumberOfParameters(&count);
   EXPECT_EQ(count, 0);
@@ -98,17 +98,17 @@ TEST(EffectParametersLifetime, UninitializeDeletesTheParametersAndReleasesTheHos
 }
 
 TEST(EffectParametersLifetime, DestructionReleasesTheHost) {
-  FakeHost host;
+  InstanceServices host;
   {
     TestEffect effect;
     ASSERT_EQ(effect.Initialize(host.Unknown()), AAX_SUCCESS);
   }
   EXPECT_EQ(host.References(), 0);
-  EXPECT_EQ(host.Calls().back(), (HostCall{"Unregister", "10", 0.0}));
+  EXPECT_EQ(host.Log().Lines().back(), (Call("automation.UnregisterParameter", "10")));
 }
 
 TEST(EffectParametersLifetime, RepeatedInitializeStartsAfresh) {
-  FakeHost host;
+  InstanceServices host;
   TestEffect effect;
   ASSERT_EQ(effect.Initialize(host.Unknown()), AAX_SUCCESS);
   effect.OnHostParamUpdate("6", 1.0, AAX_eUpdateSource_Unspecified);
@@ -122,28 +122,31 @@ TEST(EffectParametersLifetime, RepeatedInitializeStartsAfresh) {
 }
 
 TEST(EffectParametersLifetime, EachHostServiceMayBeMissing) {
-  const FakeHost::Offers offers[] = {
-      {false, true, true}, {true, false, true}, {true, true, false}, {false, false, false}};
-  for (const FakeHost::Offers& offer : offers) {
-    FakeHost host(offer);
+  const orvel::host::InstanceSetup offers[] = {{.offersController = false},
+                                               {.offersAutomation = false},
+                                               {.offersTransport = false},
+                                               {.offersController = false, .offersAutomation = false,
+                                                .offersTransport = false}};
+  for (const orvel::host::InstanceSetup& offer : offers) {
+    InstanceServices host(offer);
     TestEffect effect;
     ASSERT_EQ(effect.Initialize(host.Unknown()), AAX_SUCCESS);
-    EXPECT_EQ(effect.mSawController, offer.mController);
-    EXPECT_EQ(effect.mSawAutomation, offer.mAutomation);
-    EXPECT_EQ(effect.mSawTransport, offer.mTransport);
-    EXPECT_EQ(host.References(), offer.mController + offer.mAutomation + offer.mTransport);
+    EXPECT_EQ(effect.mSawController, offer.offersController);
+    EXPECT_EQ(effect.mSawAutomation, offer.offersAutomation);
+    EXPECT_EQ(effect.mSawTransport, offer.offersTransport);
+    EXPECT_EQ(host.References(), offer.offersController + offer.offersAutomation + offer.offersTransport);
     effect.Uninitialize();
     EXPECT_EQ(host.References(), 0);
   }
 }
 
 TEST(EffectParametersLifetime, WithoutAutomationARequestIsAppliedAtOnce) {
-  FakeHost host(FakeHost::Offers{true, false, true});
+  InstanceServices host({.offersAutomation = false});
   TestEffect effect;
   ASSERT_EQ(effect.Initialize(host.Unknown()), AAX_SUCCESS);
   EXPECT_EQ(effect.SetParameterNormalizedValue("6", 1.0), AAX_SUCCESS);
   EXPECT_EQ(ValueString(effect, "6"), "12.00dB");
-  EXPECT_THAT(host.Calls(), IsEmpty());
+  EXPECT_THAT(host.Log().Lines(), IsEmpty());
   // A request is no host update: it counts nothing.
   EXPECT_EQ(Changes(effect), 0);
 }
@@ -155,7 +158,7 @@ TEST(EffectParametersLifetime, InitializeNeedsTheHostsUnknown) {
 }
 
 TEST(EffectParametersLifetime, AFailedSetUpEndsInitializeWithItsResult) {
-  FakeHost host;
+  InstanceServices host;
   TestEffect effect;
   effect.mSetUpResult = AAX_ERROR_INVALID_ARGUMENT;
   EXPECT_EQ(effect.Initialize(host.Unknown()), AAX_ERROR_INVALID_ARGUMENT);
@@ -163,7 +166,7 @@ TEST(EffectParametersLifetime, AFailedSetUpEndsInitializeWithItsResult) {
 }
 
 TEST(EffectParametersLifetime, MasterBypassQueryNamesOnlyARegisteredMasterBypassID) {
-  FakeHost host;
+  InstanceServices host;
   TestEffect plain;
   EXPECT_EQ(MasterBypassID(plain), "");
   ASSERT_EQ(plain.Initialize(host.Unknown()), AAX_SUCCESS);
@@ -202,7 +205,7 @@ TEST_F(EffectParameters, UnknownIdentifiersAreRefusedEverywhere) {
     EXPECT_EQ(mEffect.UpdateParameterNormalizedRelative(id, 0.1), AAX_ERROR_INVALID_PARAMETER_ID) << name;
   }
   EXPECT_EQ(Changes(mEffect), 0);
-  EXPECT_THAT(mHost.Calls(), IsEmpty());
+  EXPECT_THAT(mHost.Log().Lines(), IsEmpty());
   // The relative update gave up before reaching the update.
   EXPECT_EQ(mEffect.Updates().size(), 5u);
 }
@@ -215,7 +218,7 @@ TEST_F(EffectParameters, HostUpdateSetsTheValueAndCountsEveryChange) {
   EXPECT_EQ(ValueString(mEffect, "6"), "12.00dB");
   EXPECT_EQ(Changes(mEffect), 3);
   // 0.5 is the value "Output" already held; the repeat of 1.0 changes nothing either.
-  EXPECT_THAT(mHost.Calls(), ElementsAre(HostCall{"CurrentValue", "6", 1.0}));
+  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.PostCurrentValue", "6", 1.0)));
 
   mEffect.OnHostParamUpdate("1", 0.5, AAX_eUpdateSource_Unspecified);
   EXPECT_EQ(ValueString(mEffect, "1"), "3.54");
@@ -246,14 +249,14 @@ TEST_F(EffectParameters, NormalisedValuesOutsideTheRangeAreLimited) {
   AAX_CString text;
   EXPECT_EQ(mEffect.GetParameterStringFromValue("6", -3.0, &text, 32), AAX_SUCCESS);
   EXPECT_EQ(text.Str(), "-12.00dB");
-  EXPECT_THAT(mHost.Calls(),
-              ElementsAre(HostCall{"CurrentValue", "1", 1.0}, HostCall{"CurrentValue", "10", 0.0},
-                          HostCall{"SetValueRequest", "6", 1.0}));
+  EXPECT_THAT(mHost.Log().Lines(),
+              ElementsAre(Call("automation.PostCurrentValue", "1", 1.0), Call("automation.PostCurrentValue", "10", 0.0),
+                          Call("automation.PostSetValueRequest", "6", 1.0)));
 }
 
 TEST_F(EffectParameters, NaNIsRefusedAndChangesNothing) {
   mEffect.OnHostParamUpdate("6", 0.75, AAX_eUpdateSource_Unspecified);
-  mHost.ClearCalls();
+  mHost.Log().Clear();
   const int32_t before = Changes(mEffect);
 
   EXPECT_EQ(mEffect.OnHostParamUpdate("6", kNaN, AAX_eUpdateSource_Unspecified), AAX_ERROR_INVALID_ARGUMENT);
@@ -264,7 +267,7 @@ TEST_F(EffectParameters, NaNIsRefusedAndChangesNothing) {
 
   EXPECT_EQ(Normalized(mEffect, "6"), 0.75);
   EXPECT_EQ(Changes(mEffect), before);
-  EXPECT_THAT(mHost.Calls(), IsEmpty());
+  EXPECT_THAT(mHost.Log().Lines(), IsEmpty());
 }
 
 TEST_F(EffectParameters, RelativeUpdateIsLimitedAndReachesTheOverriddenUpdate) {
@@ -281,7 +284,7 @@ TEST_F(EffectParameters, RelativeUpdateIsLimitedAndReachesTheOverriddenUpdate) {
 
 TEST_F(EffectParameters, SetNormalizedValueAsksTheHost) {
   EXPECT_EQ(mEffect.SetParameterNormalizedValue("6", 0.25), AAX_SUCCESS);
-  EXPECT_THAT(mHost.Calls(), ElementsAre(HostCall{"SetValueRequest", "6", 0.25}));
+  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.PostSetValueRequest", "6", 0.25)));
   // The value changes only when the host grants the request.
   EXPECT_EQ(Normalized(mEffect, "6"), 0.5);
   mEffect.OnHostParamUpdate("6", 0.25, AAX_eUpdateSource_Unspecified);
@@ -356,14 +359,14 @@ TEST_F(EffectParameters, CoefficientGenerationSendsThePacketsAnUpdateMadeStale) 
   mEffect.PacketDispatcher().RegisterPacket("6", 3, [] { return std::vector<uint8_t>(8); });
   EXPECT_EQ(mEffect.GenerateCoefficients(), AAX_SUCCESS);
   EXPECT_EQ(mEffect.GenerateCoefficients(), AAX_SUCCESS);
-  ASSERT_EQ(mHost.Calls("PostPacket").size(), 1u) << "a new packet is sent once";
+  ASSERT_EQ(mHost.Log().LinesOf("controller.PostPacket").size(), 1u) << "a new packet is sent once";
 
   mEffect.OnHostParamUpdate("1", 0.5, AAX_eUpdateSource_Parameter);
   mEffect.GenerateCoefficients();
-  EXPECT_EQ(mHost.Calls("PostPacket").size(), 1u) << "another parameter leaves it clean";
+  EXPECT_EQ(mHost.Log().LinesOf("controller.PostPacket").size(), 1u) << "another parameter leaves it clean";
   mEffect.OnHostParamUpdate("6", 0.5, AAX_eUpdateSource_Parameter);
   mEffect.GenerateCoefficients();
-  EXPECT_EQ(mHost.Calls("PostPacket"), (std::vector<HostCall>(2, HostCall{"PostPacket", "3", 8})));
+  EXPECT_EQ(mHost.Log().LinesOf("controller.PostPacket"), (std::vector<std::string>(2, Call("controller.PostPacket", 3, 8))));
 }
 
 } // namespace

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FakeHost.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "TestEffect.h"
 
 namespace {
 
 // Two host threads update the same parameter while a third reads it, as the audio thread does.
 TEST(EffectParametersThreads, ConcurrentHostUpdatesKeepWholeValuesAndEveryCount) {
-  orvel_test::FakeHost host;
+  orvel::host::InstanceServices host;
   orvel_test::TestEffect effect;
   ASSERT_EQ(effect.Initialize(host.Unknown()), AAX_SUCCESS);
 

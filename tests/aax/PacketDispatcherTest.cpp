@@ -4,13 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/FakeHost.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "platform/aax/AAX_CPacketDispatcher.h"
 
 namespace {
 
-using orvel_test::FakeHost;
-using orvel_test::HostCall;
+using orvel::host::Call;
+using orvel::host::InstanceServices;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -20,38 +20,38 @@ protected:
     mDispatcher.RegisterPacket("5", 3, [] { return std::vector<uint8_t>{1, 2}; });
     mDispatcher.RegisterPacket("5", 4, [] { return std::vector<uint8_t>{1, 2, 3}; });
     mDispatcher.RegisterPacket("6", 7, [] { return std::vector<uint8_t>(8); });
-    EXPECT_EQ(mDispatcher.Dispatch(mHost), AAX_SUCCESS);
-    mHost.ClearCalls();
+    EXPECT_EQ(mDispatcher.Dispatch(mHost.Controller()), AAX_SUCCESS);
+    mHost.Log().Clear();
   }
-  FakeHost mHost;
+  InstanceServices mHost;
   AAX_CPacketDispatcher mDispatcher;
 };
 
 TEST_F(PacketDispatcher, SendsEveryPacketOfADirtyIdentifierOnce) {
   EXPECT_EQ(mDispatcher.SetDirty("5"), AAX_SUCCESS);
-  EXPECT_EQ(mDispatcher.Dispatch(mHost), AAX_SUCCESS);
-  EXPECT_EQ(mDispatcher.Dispatch(mHost), AAX_SUCCESS);
-  EXPECT_THAT(mHost.Calls(), ElementsAre(HostCall{"PostPacket", "3", 2.0}, HostCall{"PostPacket", "4", 3.0}));
+  EXPECT_EQ(mDispatcher.Dispatch(mHost.Controller()), AAX_SUCCESS);
+  EXPECT_EQ(mDispatcher.Dispatch(mHost.Controller()), AAX_SUCCESS);
+  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("controller.PostPacket", 3, 2), Call("controller.PostPacket", 4, 3)));
 }
 
 TEST_F(PacketDispatcher, IdentifiersWithoutPacketsMarkNothing) {
   EXPECT_EQ(mDispatcher.SetDirty("1"), AAX_SUCCESS);
   EXPECT_EQ(mDispatcher.SetDirty(""), AAX_SUCCESS);
   EXPECT_EQ(mDispatcher.SetDirty(nullptr), AAX_SUCCESS);
-  EXPECT_EQ(mDispatcher.Dispatch(mHost), AAX_SUCCESS);
-  EXPECT_THAT(mHost.Calls(), IsEmpty());
+  EXPECT_EQ(mDispatcher.Dispatch(mHost.Controller()), AAX_SUCCESS);
+  EXPECT_THAT(mHost.Log().Lines(), IsEmpty());
 }
 
 TEST_F(PacketDispatcher, ReportsTheHostsFailureAndStillSendsTheRest) {
-  mHost.FailPackets(AAX_ERROR_INVALID_ARGUMENT);
+  mHost.Log().Fail("controller.PostPacket", AAX_ERROR_INVALID_ARGUMENT);
   mDispatcher.SetDirty("5");
   mDispatcher.SetDirty("6");
-  EXPECT_EQ(mDispatcher.Dispatch(mHost), AAX_ERROR_INVALID_ARGUMENT);
-  EXPECT_EQ(mHost.Calls().size(), 3u);
+  EXPECT_EQ(mDispatcher.Dispatch(mHost.Controller()), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(mHost.Log().Lines().size(), 3u);
 }
 
 TEST(PacketDispatcherLock, ASourceMayMarkPacketsWhileBeingSent) {
-  FakeHost host;
+  InstanceServices host;
   AAX_CPacketDispatcher dispatcher;
   int sent = 0;
   dispatcher.RegisterPacket("1", 2, [&] {
@@ -59,8 +59,8 @@ TEST(PacketDispatcherLock, ASourceMayMarkPacketsWhileBeingSent) {
     dispatcher.SetDirty("1"); // the same thread takes the lock again
     return std::vector<uint8_t>{0};
   });
-  dispatcher.Dispatch(host);
-  dispatcher.Dispatch(host);
+  dispatcher.Dispatch(host.Controller());
+  dispatcher.Dispatch(host.Controller());
   EXPECT_EQ(sent, 2);
 }
 

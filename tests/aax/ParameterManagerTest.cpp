@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/FakeHost.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "platform/aax/AAX_CBinaryDisplayDelegate.h"
 #include "platform/aax/AAX_CBinaryTaperDelegate.h"
 #include "platform/aax/AAX_CParameter.h"
@@ -12,8 +12,8 @@
 
 namespace {
 
-using orvel_test::FakeHost;
-using orvel_test::HostCall;
+using orvel::host::Call;
+using orvel::host::InstanceServices;
 using testing::ElementsAre;
 
 std::unique_ptr<AAX_CParameter<bool>> MakeSwitch(const char* id, const char* name) {
@@ -23,12 +23,12 @@ std::unique_ptr<AAX_CParameter<bool>> MakeSwitch(const char* id, const char* nam
 
 class ParameterManager : public testing::Test {
 protected:
-  FakeHost mHost;
+  InstanceServices mHost;
   AAX_CParameterManager mManager;
 };
 
 TEST_F(ParameterManager, KeepsTheOrderOfAddingAndFindsByIdentifier) {
-  mManager.Initialize(&mHost);
+  mManager.Initialize(&mHost.Automation());
   AAX_CParameter<bool>* const bypass = mManager.AddParameter(MakeSwitch("", "Master Bypass"));
   ASSERT_NE(bypass, nullptr);
   mManager.AddParameter(MakeSwitch("1", "One"));
@@ -47,12 +47,12 @@ TEST_F(ParameterManager, KeepsTheOrderOfAddingAndFindsByIdentifier) {
   EXPECT_EQ(mManager.GetParameterByID("11"), nullptr);
   EXPECT_EQ(mManager.GetParameterByID(nullptr), nullptr);
 
-  EXPECT_THAT(mHost.Calls(), ElementsAre(HostCall{"Register", "", 0.0}, HostCall{"Register", "1", 0.0},
-                                         HostCall{"Register", "10", 0.0}));
+  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", ""), Call("automation.RegisterParameter", "1"),
+                                         Call("automation.RegisterParameter", "10")));
 }
 
 TEST_F(ParameterManager, IgnoresMissingParametersAndTakenIdentifiers) {
-  mManager.Initialize(&mHost);
+  mManager.Initialize(&mHost.Automation());
   mManager.AddParameter(MakeSwitch("1", "First"));
   EXPECT_EQ(mManager.AddParameter(std::unique_ptr<AAX_CParameter<bool>>()), nullptr);
   EXPECT_EQ(mManager.AddParameter(MakeSwitch("1", "Second")), nullptr);
@@ -60,24 +60,24 @@ TEST_F(ParameterManager, IgnoresMissingParametersAndTakenIdentifiers) {
   ASSERT_EQ(mManager.NumParameters(), 1);
   EXPECT_STREQ(mManager.GetParameterByID("1")->Name(), "First");
   // The ignored parameter never announced itself.
-  EXPECT_THAT(mHost.Calls(), ElementsAre(HostCall{"Register", "1", 0.0}));
+  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", "1")));
 }
 
 TEST_F(ParameterManager, UninitializeDeletesEveryParameterAndForgetsTheDelegate) {
-  mManager.Initialize(&mHost);
+  mManager.Initialize(&mHost.Automation());
   mManager.AddParameter(MakeSwitch("", "Master Bypass"));
   mManager.AddParameter(MakeSwitch("1", "One"));
-  mHost.ClearCalls();
+  mHost.Log().Clear();
 
   mManager.Uninitialize();
   EXPECT_EQ(mManager.NumParameters(), 0);
   EXPECT_EQ(mManager.GetParameterByID("1"), nullptr);
-  EXPECT_THAT(mHost.Calls(), ElementsAre(HostCall{"Unregister", "", 0.0}, HostCall{"Unregister", "1", 0.0}));
+  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.UnregisterParameter", ""), Call("automation.UnregisterParameter", "1")));
 
-  mHost.ClearCalls();
+  mHost.Log().Clear();
   mManager.AddParameter(MakeSwitch("1", "Again"));
   EXPECT_EQ(mManager.NumParameters(), 1);
-  EXPECT_THAT(mHost.Calls(), testing::IsEmpty());
+  EXPECT_THAT(mHost.Log().Lines(), testing::IsEmpty());
 }
 
 } // namespace

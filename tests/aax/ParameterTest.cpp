@@ -5,7 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/FakeHost.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
+#include "tools/orvel-host/host-side/RegistrationHost.h"
 #include "platform/aax/AAX_CBinaryDisplayDelegate.h"
 #include "platform/aax/AAX_CBinaryTaperDelegate.h"
 #include "platform/aax/AAX_CLinearTaperDelegate.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-using orvel_test::FakeHost;
-using orvel_test::HostCall;
+using orvel::host::Call;
+using orvel::host::InstanceServices;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -79,26 +80,26 @@ TEST(Parameter, MasterBypassFollowsItsBinaryTaperAndDisplay) {
 }
 
 TEST(Parameter, UpdateReportsOnlyAChangedValue) {
-  FakeHost host;
+  InstanceServices host;
   const auto selector = MakeSelector("7", 0);
-  selector->SetAutomationDelegate(&host);
-  host.ClearCalls();
+  selector->SetAutomationDelegate(&host.Automation());
+  host.Log().Clear();
 
   selector->UpdateNormalizedValue(0.5);  // 2
   selector->UpdateNormalizedValue(0.55); // still 2
   selector->UpdateNormalizedValue(1.5);  // limited to 1: 3
   selector->UpdateNormalizedValue(-2.0); // limited to 0: 0
-  EXPECT_THAT(host.Calls(),
-              ElementsAre(HostCall{"CurrentValue", "7", 0.5}, HostCall{"CurrentValue", "7", 1.0},
-                          HostCall{"CurrentValue", "7", 0.0}));
+  EXPECT_THAT(host.Log().Lines(),
+              ElementsAre(Call("automation.PostCurrentValue", "7", 0.5), Call("automation.PostCurrentValue", "7", 1.0),
+                          Call("automation.PostCurrentValue", "7", 0.0)));
   EXPECT_EQ(selector->GetValue(), 0);
 }
 
 TEST(Parameter, NaNChangesNothing) {
-  FakeHost host;
+  InstanceServices host;
   const auto selector = MakeSelector("7", 2);
-  selector->SetAutomationDelegate(&host);
-  host.ClearCalls();
+  selector->SetAutomationDelegate(&host.Automation());
+  host.Log().Clear();
 
   selector->UpdateNormalizedValue(kNaN);
   selector->SetNormalizedValue(kNaN);
@@ -106,22 +107,22 @@ TEST(Parameter, NaNChangesNothing) {
   EXPECT_FALSE(selector->GetStringFromNormalizedValue(kNaN, 8, &text));
   EXPECT_EQ(text.Str(), "unchanged");
   EXPECT_EQ(selector->GetValue(), 2);
-  EXPECT_THAT(host.Calls(), IsEmpty());
+  EXPECT_THAT(host.Log().Lines(), IsEmpty());
 }
 
 TEST(Parameter, RequestGoesToTheAutomationDelegateAndWaitsForTheHost) {
-  FakeHost host;
+  InstanceServices host;
   const auto selector = MakeSelector("7", 0);
-  selector->SetAutomationDelegate(&host);
-  host.ClearCalls();
+  selector->SetAutomationDelegate(&host.Automation());
+  host.Log().Clear();
 
   selector->Touch();
   selector->SetNormalizedValue(1.0);
   selector->SetNormalizedValue(4.0);
   selector->Release();
-  EXPECT_THAT(host.Calls(),
-              ElementsAre(HostCall{"Touch", "7", 0.0}, HostCall{"SetValueRequest", "7", 1.0},
-                          HostCall{"SetValueRequest", "7", 1.0}, HostCall{"Release", "7", 0.0}));
+  EXPECT_THAT(host.Log().Lines(),
+              ElementsAre(Call("automation.PostTouchRequest", "7"), Call("automation.PostSetValueRequest", "7", 1.0),
+                          Call("automation.PostSetValueRequest", "7", 1.0), Call("automation.PostReleaseRequest", "7")));
   EXPECT_EQ(selector->GetValue(), 0);
 }
 
@@ -134,24 +135,27 @@ TEST(Parameter, WithoutAutomationDelegateARequestUpdatesAtOnce) {
 }
 
 TEST(Parameter, AttachingRegistersAndDetachingOrDestroyingUnregisters) {
-  FakeHost first;
-  FakeHost second;
+  InstanceServices first;
+  InstanceServices second;
   auto selector = MakeSelector("7", 0);
-  selector->SetAutomationDelegate(&first);
-  selector->SetAutomationDelegate(&second);
+  selector->SetAutomationDelegate(&first.Automation());
+  selector->SetAutomationDelegate(&second.Automation());
   selector.reset();
-  EXPECT_THAT(first.Calls(), ElementsAre(HostCall{"Register", "7", 0.0}, HostCall{"Unregister", "7", 0.0}));
-  EXPECT_THAT(second.Calls(), ElementsAre(HostCall{"Register", "7", 0.0}, HostCall{"Unregister", "7", 0.0}));
+  EXPECT_THAT(first.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", "7"), Call("automation.UnregisterParameter", "7")));
+  EXPECT_THAT(second.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", "7"), Call("automation.UnregisterParameter", "7")));
 }
 
 TEST(Parameter, StepCountBelowOneIsRefusedAndReported) {
-  orvel_test::FakeHostServices services;
-  const AAX_CHostServices::Scope installed(&services);
+  orvel::host::RegistrationHost host;
+  const AAX_CHostServices::Scope installed(&host);
   const auto bypass = MakeMasterBypass();
   bypass->SetNumberOfSteps(0);
   bypass->SetNumberOfSteps(-3);
   EXPECT_EQ(bypass->GetNumberOfSteps(), 128);
-  EXPECT_THAT(services.mNotes, ElementsAre("0 < numSteps", "0 < numSteps"));
+  std::vector<std::string> notes;
+  for (const orvel::host::AssertionReport& report : host.Services().Assertions())
+    notes.push_back(report.note);
+  EXPECT_THAT(notes, ElementsAre("0 < numSteps", "0 < numSteps"));
   bypass->SetNumberOfSteps(2);
   bypass->SetType(AAX_eParameterType_Discrete);
   EXPECT_EQ(bypass->GetNumberOfSteps(), 2);

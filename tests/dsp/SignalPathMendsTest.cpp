@@ -94,8 +94,11 @@ TEST(SignalPathMends, NonFiniteInputInOneChannelLeavesTheOtherAlone) {
   }
 }
 
-// Rates at which some corners lie at or beyond Nyquist: the output must stay bounded.
+// Rates at which some corners lie at or beyond Nyquist: the output must stay bounded. Left unmended,
+// such corners push every case below 30 kHz past 1000 within 450 samples; eight blocks leave ample
+// margin.
 TEST(SignalPathMends, LowSampleRatesStayStable) {
+  constexpr std::size_t kFrames = 8 * 512;
   const std::array<double, kParamCount> topCorners = {0.0, 0.0, 10.0, 10.0, 0.0, 12.0,
                                                       3.0, 6.0, 2.0,  1.0,  0.0};
   const std::array<double, kParamCount> fullBoost = {10.0, 10.0, 10.0, 0.0, 0.0, 12.0,
@@ -107,7 +110,7 @@ TEST(SignalPathMends, LowSampleRatesStayStable) {
         SignalPath path;
         dsp_test::ApplyAll(path, *settings);
         ApplyParameterValue(path, kOversampling, oversampling);
-        Stereo in = dsp_test::Noise(static_cast<std::size_t>(2 * rate), 14, 1.0);
+        Stereo in = dsp_test::Noise(kFrames, 14, 1.0);
         in.right = dsp_test::Sine(in.Frames(), rate * 0.45, rate, 1.0);
         const Stereo out = RunChain(path, in, rate);
         double peak = 0.0;

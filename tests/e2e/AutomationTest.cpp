@@ -31,10 +31,9 @@ TEST(ModuleAutomation, GrantsARequestedValueWithAParameterUpdate) {
   int32_t changesAfter = 0;
   ASSERT_EQ(loaded.Effect().GetNumberOfChanges(&changesAfter), AAX_SUCCESS);
   EXPECT_EQ(changesAfter, changesBefore + 1);
-  bool requested = false;
-  for (const AutomationEvent& event : loaded.GetInstance().Automation().Events())
-    requested = requested || (event.kind == "set" && event.id == "6" && event.value == 0.25);
-  EXPECT_TRUE(requested);
+  const std::vector<std::string> requests =
+      loaded.GetInstance().Services().Log().LinesOf("automation.PostSetValueRequest");
+  EXPECT_EQ(requests, std::vector<std::string>{Call("automation.PostSetValueRequest", "6", 0.25)});
 }
 
 TEST(ModuleAutomation, RefusesUpdatesOfIdentifiersNoParameterBears) {
@@ -79,9 +78,8 @@ TEST(ModuleAutomation, SavedStateRoundTripsThroughTheHost) {
   for (size_t i = 0; i < saved.values.size(); ++i)
     EXPECT_EQ(ReadFinalValues(other.Effect(), other.Parameters()).values[i].value, saved.values[i].value);
   std::vector<std::string> told;
-  for (const AutomationEvent& event : other.GetInstance().Automation().Events())
-    if (event.kind == "set")
-      told.push_back(event.id);
+  for (const RecordedCall& request : other.GetInstance().Services().Log().CallsOf("automation.PostSetValueRequest"))
+    told.push_back(request.TextArgument("id").value_or(""));
   EXPECT_EQ(told, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
 }
 

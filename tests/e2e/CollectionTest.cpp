@@ -1,55 +1,58 @@
 // The host's collection and descriptors, driven through the interfaces as a module drives them.
 #include <gtest/gtest.h>
 
-#include "tools/orvel-host/Collection.h"
 #include "tools/orvel-host/Reports.h"
+#include "tools/orvel-host/host-side/Collection.h"
 
 namespace orvel::host {
 namespace {
 
 void Process(AAXRenderInfo* const[], const void*) {}
-IACFUnknown* Create() { return nullptr; }
+IACFUnknown* Create() {
+  return nullptr;
+}
 
 class HostCollectionRecording : public ::testing::Test {
 protected:
-  HostCollection collection;
-  AAX_ICollection& module = collection;  // the module's view
+  CallLog log;
+  HostCollection collection{log};
+  AAX_ICollection& module = collection; // the module's view
 };
 
-TEST_F(HostCollectionRecording, RecordsTheEffectLevelCallsInOneSequence) {
+TEST_F(HostCollectionRecording, RecordsEveryObjectsCallsInOneSequence) {
+  log.NamePointer(reinterpret_cast<const void*>(&Create), "create");
   AAX_IEffectDescriptor* effect = module.NewDescriptor();
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->AddName("Orvel"), AAX_SUCCESS);
   EXPECT_EQ(module.AddPackageName("Orvel"), AAX_SUCCESS);
   EXPECT_EQ(effect->AddCategory(1), AAX_SUCCESS);
   AAX_IComponentDescriptor* component = effect->NewComponentDescriptor();
+  EXPECT_EQ(component->AddAudioIn(0), AAX_SUCCESS);
+  EXPECT_EQ(component->NewPropertyMap()->AddProperty(AAX_eProperty_InputStemFormat, 1), AAX_SUCCESS);
   EXPECT_EQ(effect->AddComponent(component), AAX_SUCCESS);
   EXPECT_EQ(effect->AddProcPtr(&Create, kAAX_ProcPtrID_Create_EffectParameters), AAX_SUCCESS);
   EXPECT_EQ(module.AddEffect("com.example.effect", effect), AAX_SUCCESS);
   EXPECT_EQ(module.SetManufacturerName("Maker"), AAX_SUCCESS);
   EXPECT_EQ(module.SetPackageVersion(0x00010203), AAX_SUCCESS);
 
+  EXPECT_EQ(
+      log.Lines(),
+      (std::vector<std::string>{
+          Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
+          Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1),
+          Call("effect.NewComponentDescriptor"), Call("component.AddAudioIn", 0),
+          Call("component.NewPropertyMap"), Call("map.AddProperty", 51, 1), Call("effect.AddComponent", 0),
+          Call("effect.AddProcPtr", "create", 0), Call("collection.AddEffect", "com.example.effect", 0),
+          Call("collection.SetManufacturerName", "Maker"), Call("collection.SetPackageVersion", 66051)}));
   const RegistrationRecord record = collection.Record();
-  Json calls = Json::array();
-  for (const RecordedCall& call : record.calls)
-    calls.push_back(RecordedCallJson(call));
-  EXPECT_EQ(calls, Json::parse(R"([
-    {"call": "NewDescriptor", "effect": 0},
-    {"call": "AddName", "name": "Orvel"},
-    {"call": "AddPackageName", "name": "Orvel"},
-    {"call": "AddCategory", "category": 1},
-    {"call": "NewComponentDescriptor", "component": 0},
-    {"call": "AddComponent", "component": 0},
-    {"call": "AddProcPtr", "procId": 0},
-    {"call": "AddEffect", "effectId": "com.example.effect", "effect": 0},
-    {"call": "SetManufacturerName", "name": "Maker"},
-    {"call": "SetPackageVersion", "version": 66051}
-  ])"));
+  EXPECT_EQ(record.calls.size(), log.Calls().size());
   ASSERT_EQ(record.effects.size(), 1u);
   EXPECT_EQ(record.MainEffect()->effectId, "com.example.effect");
   EXPECT_EQ(record.MainEffect()->Procedure(kAAX_ProcPtrID_Create_EffectParameters), &Create);
   EXPECT_EQ(record.MainEffect()->Procedure(kAAX_ProcPtrID_Create_EffectGUI), nullptr);
   EXPECT_TRUE(record.MainEffect()->components.front().added);
+  EXPECT_EQ(record.manufacturer, "Maker");
+  EXPECT_EQ(record.packageVersion, 0x00010203u);
 }
 
 TEST_F(HostCollectionRecording, RecordsComponentDeclarationsWithFieldsAndTheRegisteredProperties) {
@@ -73,14 +76,15 @@ TEST_F(HostCollectionRecording, RecordsComponentDeclarationsWithFieldsAndTheRegi
   for (const RecordedCall& call : record.declarations)
     calls.push_back(RecordedCallJson(call));
   EXPECT_EQ(calls, Json::parse(R"([
-    {"call": "AddPrivateData", "field": 6, "size": 4, "options": 0},
-    {"call": "AddMIDINode", "field": 7, "nodeType": 3, "name": "Transport", "mask": 65535},
-    {"call": "AddAudioIn", "field": 0},
-    {"call": "AddMeters", "field": 24, "meterIds": [1299477057, 1299477058]},
-    {"call": "AddDataInPort", "field": 25, "packetSize": 8, "type": 1},
-    {"call": "NewPropertyMap", "map": 0},
-    {"call": "NewPropertyMap", "map": 1},
-    {"call": "AddProcessProc_Native", "map": 1, "instanceInitProc": 0, "backgroundProc": 0, "selectorOut": 0}
+    {"call": "component.AddPrivateData", "field": 6, "size": 4, "options": 0},
+    {"call": "component.AddMIDINode", "field": 7, "nodeType": 3, "name": "Transport", "mask": 65535},
+    {"call": "component.AddAudioIn", "field": 0},
+    {"call": "component.AddMeters", "field": 24, "meterIds": [1299477057, 1299477058], "count": 2},
+    {"call": "component.AddDataInPort", "field": 25, "packetSize": 8, "type": 1},
+    {"call": "component.NewPropertyMap"},
+    {"call": "component.NewPropertyMap"},
+    {"call": "component.AddProcessProc_Native", "proc": "non-null", "map": 1, "instanceInitProc": "null",
+     "backgroundProc": "null", "selectorOut": "null"}
   ])"));
   EXPECT_EQ(record.properties, (std::vector<Property>{{51, 0x00010002}, {52, 0x00010002}}));
   EXPECT_EQ(record.processProc, &Process);
@@ -91,8 +95,8 @@ TEST_F(HostCollectionRecording, RecordsComponentDeclarationsWithFieldsAndTheRegi
 TEST_F(HostCollectionRecording, RefusesWhatNoHostCouldHonour) {
   AAX_IEffectDescriptor* effect = module.NewDescriptor();
   AAX_IComponentDescriptor* component = effect->NewComponentDescriptor();
-  HostComponentDescriptor foreign;
-  HostPropertyMap foreignMap;
+  HostComponentDescriptor foreign(log);
+  HostPropertyMap foreignMap(log);
   struct Case {
     const char* what;
     AAX_Result result;
@@ -107,11 +111,13 @@ TEST_F(HostCollectionRecording, RefusesWhatNoHostCouldHonour) {
       {"meters without identifiers", component->AddMeters(24, nullptr, 3), AAX_ERROR_NULL_OBJECT},
       {"no process procedure", component->AddProcessProc_Native(nullptr, nullptr, nullptr, nullptr, nullptr),
        AAX_ERROR_NULL_OBJECT},
-      {"another component's map", component->AddProcessProc_Native(&Process, &foreignMap, nullptr, nullptr, nullptr),
+      {"another component's map",
+       component->AddProcessProc_Native(&Process, &foreignMap, nullptr, nullptr, nullptr),
        AAX_ERROR_INVALID_ARGUMENT},
       {"a component of another effect", effect->AddComponent(&foreign), AAX_ERROR_INVALID_ARGUMENT},
       {"no name", effect->AddName(nullptr), AAX_ERROR_NULL_OBJECT},
-      {"no creation procedure", effect->AddProcPtr(nullptr, kAAX_ProcPtrID_Create_EffectGUI), AAX_ERROR_NULL_OBJECT},
+      {"no creation procedure", effect->AddProcPtr(nullptr, kAAX_ProcPtrID_Create_EffectGUI),
+       AAX_ERROR_NULL_OBJECT},
       {"empty effect identifier", module.AddEffect("", effect), AAX_ERROR_INVALID_ARGUMENT},
   };
   for (const Case& c : cases)
@@ -125,10 +131,28 @@ TEST_F(HostCollectionRecording, RefusesWhatNoHostCouldHonour) {
   // Refused calls are recorded too, with their result.
   const ComponentRecord record = collection.Record().effects.front().components.front();
   ASSERT_FALSE(record.declarations.empty());
-  EXPECT_EQ(record.declarations.front().result, AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_EQ(RecordedCallJson(record.declarations.front()),
-            Json::parse(R"({"call": "AddAudioIn", "field": -1, "result": -20013})"));
+            Json::parse(R"({"call": "component.AddAudioIn", "field": -1, "result": -20013})"));
   EXPECT_EQ(collection.Record().MainEffect()->effectId, "com.example.effect");
+}
+
+// A planned failure replaces the host's answer; a creating call that fails answers null.
+TEST_F(HostCollectionRecording, PlannedFailuresReplaceTheHostsAnswers) {
+  log.Fail("effect.AddName", AAX_ERROR_INVALID_ARGUMENT, 2);
+  log.AnswerNull("effect.NewComponentDescriptor");
+  AAX_IEffectDescriptor* effect = module.NewDescriptor();
+  EXPECT_EQ(effect->AddName("first"), AAX_SUCCESS);
+  EXPECT_EQ(effect->AddName("second"), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(effect->AddName("third"), AAX_SUCCESS);
+  EXPECT_EQ(effect->NewComponentDescriptor(), nullptr);
+
+  EXPECT_EQ(collection.Record().effects.front().names, (std::vector<std::string>{"first", "third"}))
+      << "a refused name is not kept";
+  const std::vector<RecordedCall> calls = log.Calls();
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls[2].result, AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(calls[4].Text(), Call("effect.NewComponentDescriptor"));
+  EXPECT_EQ(calls[4].result, AAX_ERROR_NULL_OBJECT);
 }
 
 TEST_F(HostCollectionRecording, AnswersItsInterfacesAndHandsOutTheDefinition) {
@@ -146,6 +170,10 @@ TEST_F(HostCollectionRecording, AnswersItsInterfacesAndHandsOutTheDefinition) {
   EXPECT_EQ(collection.QueryInterface(IID_AAX_IController, &out), ACF_E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(collection.QueryInterface(IID_AAX_ICollection, nullptr), ACF_E_POINTER);
+  EXPECT_EQ(log.LinesOf("collection.QueryInterface"),
+            (std::vector<std::string>{Call("collection.QueryInterface", "collection"),
+                                      Call("collection.QueryInterface", "plugin-definition"),
+                                      Call("collection.QueryInterface", "other")}));
 }
 
 } // namespace

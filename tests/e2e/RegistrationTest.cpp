@@ -6,6 +6,7 @@
 
 #include "platform/aax/AAX.h"
 #include "tools/orvel-host/Host.h"
+#include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/Reports.h"
 
 namespace orvel::host {
@@ -19,29 +20,30 @@ Json Declarations(const ComponentRecord& component) {
 }
 
 Json Placeholder(int field) {
-  return {{"call", "AddPrivateData"}, {"field", field}, {"size", 4}, {"options", 0}};
+  return {{"call", "component.AddPrivateData"}, {"field", field}, {"size", 4}, {"options", 0}};
 }
 
 // Every component declares the same record: placeholders, the transport node, the audio
 // fields, the private data and the state-number port, then its properties and its procedure.
 Json ExpectedDeclarations() {
   Json calls = Json::array({Placeholder(6), Placeholder(4), Placeholder(5)});
-  calls.push_back({{"call", "AddMIDINode"}, {"field", 7}, {"nodeType", 3}, {"name", "Transport"}, {"mask", 0xFFFF}});
+  calls.push_back({{"call", "component.AddMIDINode"}, {"field", 7}, {"nodeType", 3}, {"name", "Transport"}, {"mask", 0xFFFF}});
   for (int field = 8; field <= 22; ++field)
     calls.push_back(Placeholder(field));
-  calls.push_back({{"call", "AddAudioIn"}, {"field", 0}});
-  calls.push_back({{"call", "AddAudioOut"}, {"field", 1}});
-  calls.push_back({{"call", "AddAudioBufferLength"}, {"field", 2}});
-  calls.push_back({{"call", "AddClock"}, {"field", 3}});
+  calls.push_back({{"call", "component.AddAudioIn"}, {"field", 0}});
+  calls.push_back({{"call", "component.AddAudioOut"}, {"field", 1}});
+  calls.push_back({{"call", "component.AddAudioBufferLength"}, {"field", 2}});
+  calls.push_back({{"call", "component.AddClock"}, {"field", 3}});
   calls.push_back(Placeholder(24));
-  calls.push_back({{"call", "AddPrivateData"}, {"field", 23}, {"size", 8}, {"options", 0}});
-  calls.push_back({{"call", "AddDataInPort"}, {"field", 25}, {"packetSize", 8}, {"type", 1}});
-  calls.push_back({{"call", "NewPropertyMap"}, {"map", 0}});
-  calls.push_back({{"call", "AddProcessProc_Native"},
+  calls.push_back({{"call", "component.AddPrivateData"}, {"field", 23}, {"size", 8}, {"options", 0}});
+  calls.push_back({{"call", "component.AddDataInPort"}, {"field", 25}, {"packetSize", 8}, {"type", 1}});
+  calls.push_back({{"call", "component.NewPropertyMap"}});
+  calls.push_back({{"call", "component.AddProcessProc_Native"},
+                   {"proc", "non-null"},
                    {"map", 0},
-                   {"instanceInitProc", 0},
-                   {"backgroundProc", 0},
-                   {"selectorOut", 0}});
+                   {"instanceInitProc", "null"},
+                   {"backgroundProc", "null"},
+                   {"selectorOut", "null"}});
   return calls;
 }
 
@@ -89,13 +91,19 @@ TEST_F(ModuleRegistration, DescribesOneEffectInOrder) {
   EXPECT_EQ(registration.packageNames, std::vector<std::string>{"Orvel"});
   EXPECT_EQ(registration.packageVersion, 0x00010000u);
 
+  // The whole registration in one sequence: the effect's calls around each component's.
   std::vector<std::string> calls;
   for (const RecordedCall& call : registration.calls)
-    calls.push_back(call.call + (call.result == AAX_SUCCESS ? "" : " failed"));
-  EXPECT_EQ(calls, (std::vector<std::string>{"NewDescriptor", "AddName", "AddPackageName", "AddCategory",
-                                             "NewComponentDescriptor", "AddComponent", "NewComponentDescriptor",
-                                             "AddComponent", "AddProcPtr", "AddProcPtr", "AddEffect",
-                                             "SetManufacturerName", "SetPackageVersion"}));
+    if (call.object != "component" && call.object != "map")
+      calls.push_back(call.Name() + (call.result == AAX_SUCCESS ? "" : " failed"));
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "collection.NewDescriptor", "effect.AddName", "collection.AddPackageName",
+                       "effect.AddCategory", "effect.NewComponentDescriptor", "effect.AddComponent",
+                       "effect.NewComponentDescriptor", "effect.AddComponent", "effect.AddProcPtr",
+                       "effect.AddProcPtr", "collection.AddEffect", "collection.SetManufacturerName",
+                       "collection.SetPackageVersion", "collection.QueryInterface"}));
+  EXPECT_EQ(registration.calls.size(), calls.size() + 2 * (ExpectedDeclarations().size() + 10))
+      << "besides those, each component's declarations and ten properties";
 }
 
 TEST_F(ModuleRegistration, DeclaresTheMonoThenTheStereoComponent) {
@@ -128,6 +136,44 @@ TEST_F(ModuleRegistration, ReportsTheSdkVersionAndStaysLoadableWithoutInstances)
   EXPECT_EQ(host.LoadedModule().GetSDKVersion(&version), ACF_OK);
   EXPECT_NE(version, 0u);
   EXPECT_EQ(host.LoadedModule().CanUnloadNow(), ACF_OK);
+}
+
+} // namespace
+} // namespace orvel::host
+
+namespace orvel::host {
+namespace {
+
+// The host's planned failures reach the module through its exports as a real host's would.
+TEST(ModuleRegistrationFailures, AFailingNameIsAssertedTracedAndReturned) {
+  Host host(ORVEL_MODULE_PATH, nullptr);
+  host.Registration().Log().Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
+  const RegistrationRecord& registration = host.Register();
+  EXPECT_EQ(registration.result, AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_FALSE(registration.definitionHandedOut);
+  ASSERT_EQ(registration.effects.size(), 1u);
+  EXPECT_FALSE(registration.effects.front().effectId) << "the effect is not added";
+  EXPECT_EQ(registration.effects.front().components.size(), 2u) << "both components are still declared";
+  EXPECT_EQ(host.Services().Assertions().size(), 3u);
+  ASSERT_FALSE(host.Services().Traces().empty());
+  EXPECT_EQ(host.Services().Traces().back().message,
+            "AAXRegisterPlugin exception caught: AAX_ERROR_INVALID_PARAMETER_ID (-20001)");
+  EXPECT_THROW(host.RegisteredEffect(), HostError);
+}
+
+TEST(ModuleRegistrationFailures, TheSecondComponentsFailingCallEndsTheDescription) {
+  Host host(ORVEL_MODULE_PATH, nullptr);
+  host.Registration().Log().Fail("component.AddAudioIn", AAX_ERROR_INVALID_ARGUMENT, 2);
+  const RegistrationRecord& registration = host.Register();
+  EXPECT_EQ(registration.result, AAX_ERROR_INVALID_ARGUMENT);
+  ASSERT_EQ(registration.effects.size(), 1u);
+  const EffectRecord& effect = registration.effects.front();
+  ASSERT_EQ(effect.components.size(), 2u);
+  EXPECT_TRUE(effect.components[0].added);
+  EXPECT_FALSE(effect.components[1].added);
+  EXPECT_EQ(effect.components[1].declarations.back().Text(), Call("component.AddAudioIn", 0));
+  EXPECT_TRUE(effect.procedures.empty()) << "nothing is declared after the failure";
+  EXPECT_FALSE(registration.manufacturer);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ using testing::Impulse;
 using testing::LoadedInstance;
 using testing::Noise;
 using testing::PeakMiss;
+using testing::RenderOutcome;
 
 constexpr int64_t kImpulseAt = 300;
 constexpr double kDenormalOffset = 1e-15;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "RecordingHost.h"
+#include "ExpectedCalls.h"
 #include "tools/orvel-host/DynamicLibrary.h"
 
 namespace {
@@ -22,7 +22,9 @@ void* Symbol(const char* name) {
   return orvel::host::FindSymbol(Module(), name, error);
 }
 
-template <class Proc> Proc Export(const char* name) { return reinterpret_cast<Proc>(Symbol(name)); }
+template <class Proc> Proc Export(const char* name) {
+  return reinterpret_cast<Proc>(Symbol(name));
+}
 
 class ACFExports : public testing::Test {
 protected:
@@ -57,23 +59,24 @@ TEST_F(ACFExports, TheFixedAnswers) {
   EXPECT_EQ(component, nullptr);
   EXPECT_EQ(Export<ACFStartupProc>("ACFStartup")(&host), ACF_OK);
   EXPECT_EQ(Export<ACFShutdownProc>("ACFShutdown")(&host), ACF_OK);
-  EXPECT_TRUE(host.log.Calls().empty());
+  EXPECT_TRUE(host.Log().Lines().empty());
 }
 
 TEST_F(ACFExports, RegistrationDescribesTheEffectAndItsObjectsHoldTheModule) {
   RecordingHost host;
   IACFUnknown* definition = nullptr;
   ASSERT_EQ(Export<ACFRegisterPluginProc>("ACFRegisterPlugin")(&host, &definition), ACF_OK);
-  EXPECT_EQ(definition, &host.collection.Definition());
-  EXPECT_EQ(host.log.CallsOf("effect.AddComponent").size(), 2u);
-  EXPECT_EQ(host.log.CallsOf("collection.AddEffect"),
-            std::vector<std::string>{Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", "effect")});
+  EXPECT_EQ(definition, &host.Collection().Definition());
+  EXPECT_EQ(host.Log().LinesOf("effect.AddComponent").size(), 2u);
+  EXPECT_EQ(host.Log().LinesOf("collection.AddEffect"),
+            std::vector<std::string>{Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", 0)});
 
   const auto canUnload = Export<ACFCanUnloadNowProc>("ACFCanUnloadNow");
   ASSERT_EQ(canUnload(), ACF_OK);
-  const std::vector<AAX_CCreateObjectProc>& procedures = host.collection.LatestEffect()->Procedures();
+  const std::vector<orvel::host::ProcedureRecord> procedures =
+      host.Collection().Record().effects.back().procedures;
   ASSERT_EQ(procedures.size(), 2u);
-  IACFUnknown* instance = procedures[0]();
+  IACFUnknown* instance = procedures[0].proc();
   ASSERT_NE(instance, nullptr);
   instance->AddRef();
   EXPECT_EQ(canUnload(), ACF_FALSE);
@@ -83,12 +86,12 @@ TEST_F(ACFExports, RegistrationDescribesTheEffectAndItsObjectsHoldTheModule) {
 
 TEST_F(ACFExports, AnExceptionLeavingRegistrationIsUnexpected) {
   RecordingHost host;
-  host.log.AnswerNull("collection.NewDescriptor");
-  host.log.Throw("services.Trace", [] { throw 1; });
+  host.Log().AnswerNull("collection.NewDescriptor");
+  host.Log().Throw("services.Trace", [] { throw 1; });
   IACFUnknown* definition = nullptr;
   EXPECT_EQ(Export<ACFRegisterPluginProc>("ACFRegisterPlugin")(&host, &definition), E_UNEXPECTED);
-  EXPECT_EQ(host.services.References(), 0);
-  EXPECT_EQ(host.collection.References(), 0);
+  EXPECT_EQ(host.Services().References(), 0);
+  EXPECT_EQ(host.Collection().References(), 0);
 }
 
 } // namespace

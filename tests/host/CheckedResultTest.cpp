@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordingHost.h"
+#include "ExpectedCalls.h"
+
 #include "platform/aax/AAX_Exception.h"
 #include "platform/aax/AAX_HostServices.h"
 #include "platform/aax/AAX_ResultNames.h"
@@ -26,7 +27,7 @@ TEST(CheckedResult, AcceptsSuccessOnly) {
     EXPECT_EQ(error.What(), "AAX_ERROR_NULL_OBJECT (-20004)");
   }
   EXPECT_THROW(result = 1, AAX::Exception::ResultError);
-  EXPECT_EQ(host.log.Calls(),
+  EXPECT_EQ(host.Log().Lines(),
             (std::vector<std::string>{Call("services.Trace", kAAX_Trace_Priority_Critical,
                                            "AAX_CheckedResult - throwing AAX_ERROR_NULL_OBJECT (-20004)"),
                                       Call("services.Trace", kAAX_Trace_Priority_Critical,
@@ -41,7 +42,7 @@ TEST(CheckedResult, RaisesWithoutServicesToo) {
 TEST(HostServices, AScopeRestoresTheServicesBeforeIt) {
   RecordingHost outer;
   RecordingHost inner;
-  inner.offersServices = false;
+  inner.OfferServices(false);
   const AAX_CHostServices::Scope outerServices(&outer);
   {
     const AAX_CHostServices::Scope innerServices(&inner);
@@ -51,13 +52,13 @@ TEST(HostServices, AScopeRestoresTheServicesBeforeIt) {
     RecordingHost nested;
     const AAX_CHostServices::Scope nestedServices(&nested);
     AAX_CHostServices::Trace(2, "to the nested host %d", 3);
-    EXPECT_EQ(nested.log.Calls(),
+    EXPECT_EQ(nested.Log().Lines(),
               std::vector<std::string>{Call("services.Trace", 2, "to the nested host 3")});
-    EXPECT_EQ(nested.services.References(), 1);
+    EXPECT_EQ(nested.Services().References(), 1);
   }
   AAX_CHostServices::HandleAssertFailure("file.cpp", 12, "x > 0");
   // The inner host offered none, so its scope left the outer services in place.
-  EXPECT_EQ(outer.log.Calls(),
+  EXPECT_EQ(outer.Log().Lines(),
             (std::vector<std::string>{Call("services.Trace", 1, "while the inner host registers"),
                                       Call("services.HandleAssertFailure", "x > 0", 1)}));
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedCalls.h"
-#include "RecordingHost.h"
 #include "platform/aax/AAX_Exception.h"
 #include "platform/aax/AAX_HostServices.h"
 
@@ -34,23 +33,23 @@ protected:
 
   std::vector<std::string> AssertionNotes() const {
     std::vector<std::string> notes;
-    for (const AssertionReport& report : host.services.Reports())
+    for (const orvel::host::AssertionReport& report : host.Services().Assertions())
       notes.push_back(report.note);
     return notes;
   }
 
   RecordingHost host;
   const AAX_CHostServices::Scope services{&host};
-  RecordingEffect effect{host.log};
+  orvel::host::HostEffectDescriptor effect{host.Log()};
 };
 
 TEST_F(ComponentDescription, MonoAndStereoDeclareThePluginsFieldsAndProperties) {
   EXPECT_EQ(DescribeComponent(&effect, Mono()), AAX_SUCCESS);
   EXPECT_EQ(DescribeComponent(&effect, Filled("2-2", 1)), AAX_SUCCESS);
-  EXPECT_EQ(host.log.Calls(),
+  EXPECT_EQ(host.Log().Lines(),
             Joined({PluginComponentCalls(0, kMono, AAX_FourCC("IEF1"), AAX_FourCC("IEA1")),
                     PluginComponentCalls(1, kStereo, AAX_FourCC("IEF2"), AAX_FourCC("IEA2"))}));
-  EXPECT_TRUE(host.services.Reports().empty());
+  EXPECT_TRUE(host.Services().Assertions().empty());
 }
 
 struct PropertyCase {
@@ -70,7 +69,7 @@ TEST_P(ComponentProperties, FollowTheSetupRecord) {
   PluginSetupInfo setupInfo = Mono();
   GetParam().change(setupInfo);
   DescribeComponent(&effect, setupInfo);
-  EXPECT_EQ(host.log.CallsOf("map.AddProperty"), GetParam().properties);
+  EXPECT_EQ(host.Log().LinesOf("map.AddProperty"), GetParam().properties);
   EXPECT_EQ(AssertionNotes(), GetParam().notes);
 }
 
@@ -156,17 +155,17 @@ TEST_F(ComponentDescription, SwitchedOnNodesMetersSideChainAndStemsAreDeclaredIn
   for (const std::string& call :
        {Call("component.AddAudioIn", 0), Call("component.AddAudioOut", 1),
         Call("component.AddAudioBufferLength", 2), Call("component.AddClock", 3),
-        Call("component.AddMeters", 24, "[" + CallArg(meters[0]) + " " + CallArg(meters[1]) + "]", 2),
+        Call("component.AddMeters", 24, "[" + std::to_string(meters[0]) + " " + std::to_string(meters[1]) + "]", 2),
         Call("component.AddSideChainIn", 26), Call("component.AddAuxOutputStem", 0, kMono, "Output 2"),
         Call("component.AddAuxOutputStem", 0, 0x00060006, "Output 3"),
         Call("component.AddPrivateData", 23, 8, 0), Call("component.AddDataInPort", 25, 8, 1),
         Call("component.NewPropertyMap")})
     expected.push_back(call);
-  const std::vector<std::string>& calls = host.log.Calls();
+  const std::vector<std::string>& calls = host.Log().Lines();
   ASSERT_GE(calls.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(expected.size())),
             expected);
-  EXPECT_EQ(calls.back(), Call("effect.AddComponent", "component#0"));
+  EXPECT_EQ(calls.back(), Call("effect.AddComponent", 0));
 }
 
 TEST_F(ComponentDescription, CountsAboveTheRecordsLimitsAreReportedAndClamped) {
@@ -177,19 +176,19 @@ TEST_F(ComponentDescription, CountsAboveTheRecordsLimitsAreReportedAndClamped) {
   EXPECT_EQ(AssertionNotes(),
             (std::vector<std::string>{"setupInfo.mNumAdditionalInputMIDINodes <= kMaxAdditionalMIDINodes",
                                       "setupInfo.mNumAuxOutputStems <= kMaxAuxOutputStems"}));
-  for (const AssertionReport& report : host.services.Reports()) {
+  for (const orvel::host::AssertionReport& report : host.Services().Assertions()) {
     EXPECT_NE(report.file.find("ComponentDescription.cpp"), std::string::npos) << report.file;
     EXPECT_GT(report.line, 0);
     EXPECT_EQ(report.flags, 1);
   }
-  EXPECT_EQ(host.log.CallsOf("component.AddMIDINode").size(), 1u + kMaxAdditionalMIDINodes);
-  EXPECT_EQ(host.log.CallsOf("component.AddAuxOutputStem").size(), size_t{kMaxAuxOutputStems});
-  EXPECT_EQ(host.log.Calls().back(), Call("effect.AddComponent", "component#0"));
+  EXPECT_EQ(host.Log().LinesOf("component.AddMIDINode").size(), 1u + kMaxAdditionalMIDINodes);
+  EXPECT_EQ(host.Log().LinesOf("component.AddAuxOutputStem").size(), size_t{kMaxAuxOutputStems});
+  EXPECT_EQ(host.Log().Lines().back(), Call("effect.AddComponent", 0));
 }
 
 struct FailureCase {
   const char* name;
-  std::function<void(CallLog&)> arrange;
+  std::function<void(orvel::host::CallLog&)> arrange;
   AAX_Result code;
   std::string lastCall;
 };
@@ -202,15 +201,15 @@ class ComponentFailure : public ComponentDescription, public testing::WithParamI
 
 TEST_P(ComponentFailure, RaisesAtTheFailingCallAndDeclaresNothingFurther) {
   const FailureCase& c = GetParam();
-  c.arrange(host.log);
+  c.arrange(host.Log());
   try {
     DescribeComponent(&effect, Mono());
     FAIL() << "no exception";
   } catch (const AAX::Exception::ResultError& error) {
     EXPECT_EQ(error.Result(), c.code);
   }
-  ASSERT_GE(host.log.Calls().size(), 2u);
-  const std::vector<std::string>& calls = host.log.Calls();
+  ASSERT_GE(host.Log().Lines().size(), 2u);
+  const std::vector<std::string>& calls = host.Log().Lines();
   EXPECT_EQ(calls[calls.size() - 2], c.lastCall);
   EXPECT_EQ(calls.back().rfind("services.Trace(134217728, AAX_CheckedResult - throwing ", 0), 0u)
       << calls.back();
@@ -220,31 +219,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ComponentFailure,
     testing::Values(
         FailureCase{"EveryComponentCall",
-                    [](CallLog& log) {
+                    [](orvel::host::CallLog& log) {
                       for (const std::string& method : kComponentMethods)
                         log.Fail(method, AAX_ERROR_INVALID_ARGUMENT);
                     },
                     AAX_ERROR_INVALID_ARGUMENT, Call("component.AddPrivateData", 6, 4, 0)},
         FailureCase{"NoComponentDescriptor",
-                    [](CallLog& log) { log.AnswerNull("effect.NewComponentDescriptor"); },
+                    [](orvel::host::CallLog& log) { log.AnswerNull("effect.NewComponentDescriptor"); },
                     AAX_ERROR_NULL_OBJECT, Call("effect.NewComponentDescriptor")},
-        FailureCase{"NoPropertyMap", [](CallLog& log) { log.AnswerNull("component.NewPropertyMap"); },
+        FailureCase{"NoPropertyMap", [](orvel::host::CallLog& log) { log.AnswerNull("component.NewPropertyMap"); },
                     AAX_ERROR_NULL_OBJECT, Call("component.NewPropertyMap")},
-        FailureCase{"TheTransportNode", [](CallLog& log) { log.Fail("component.AddMIDINode", -1); }, -1,
+        FailureCase{"TheTransportNode", [](orvel::host::CallLog& log) { log.Fail("component.AddMIDINode", -1); }, -1,
                     Call("component.AddMIDINode", 7, 3, "Transport", 0xFFFF)},
         FailureCase{"AProperty",
-                    [](CallLog& log) { log.Fail("map.AddProperty", AAX_ERROR_INVALID_ARGUMENT); },
+                    [](orvel::host::CallLog& log) { log.Fail("map.AddProperty", AAX_ERROR_INVALID_ARGUMENT); },
                     AAX_ERROR_INVALID_ARGUMENT, Call("map.AddProperty", 56, 0)},
-        FailureCase{"AddingTheComponent", [](CallLog& log) { log.Fail("effect.AddComponent", -20001); },
-                    -20001, Call("effect.AddComponent", "component#0")}),
+        FailureCase{"AddingTheComponent", [](orvel::host::CallLog& log) { log.Fail("effect.AddComponent", -20001); },
+                    -20001, Call("effect.AddComponent", 0)}),
     [](const testing::TestParamInfo<FailureCase>& test) { return test.param.name; });
 
 TEST_F(ComponentDescription, TheRaisedCodeIsTracedByNameAndNumber) {
   for (const std::string& method : kComponentMethods)
-    host.log.Fail(method, AAX_ERROR_INVALID_ARGUMENT);
+    host.Log().Fail(method, AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_THROW(DescribeComponent(&effect, Mono()), AAX::Exception::ResultError);
   EXPECT_EQ(
-      host.log.CallsOf("services.Trace"),
+      host.Log().LinesOf("services.Trace"),
       (std::vector<std::string>{Call("services.Trace", kAAX_Trace_Priority_Critical,
                                      "AAX_CheckedResult - throwing AAX_ERROR_INVALID_ARGUMENT (-20013)")}));
 }

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedCalls.h"
-#include "RecordingHost.h"
 #include "platform/aax/AAX_HostServices.h"
 
 namespace {
@@ -21,13 +20,13 @@ const std::string kReport = Call("services.HandleAssertFailure", "err == AAX_SUC
 class EffectDescription : public testing::Test {
 protected:
   AAX_Result Describe(const char* names = "Orvel", const char* channelIO = "1-1 2-2") {
-    return RegisterEffectDescription(&host.collection, names, channelIO);
+    return RegisterEffectDescription(&host.Collection(), names, channelIO);
   }
   // The log without the component declarations, each of which is left as its AddComponent call.
   std::vector<std::string> Outline() const {
     std::vector<std::string> outline;
     bool inComponent = false;
-    for (const std::string& call : host.log.Calls()) {
+    for (const std::string& call : host.Log().Lines()) {
       if (call == Call("effect.NewComponentDescriptor"))
         inComponent = true;
       if (!inComponent)
@@ -45,15 +44,15 @@ protected:
 };
 
 TEST_F(EffectDescription, ThePublicEntryDescribesOrvel) {
-  EXPECT_EQ(RegisterEffectDescription(&host.collection), AAX_SUCCESS);
-  EXPECT_EQ(host.log.Calls(), OrvelDescriptionCalls());
-  EXPECT_TRUE(host.services.Reports().empty());
+  EXPECT_EQ(RegisterEffectDescription(&host.Collection()), AAX_SUCCESS);
+  EXPECT_EQ(host.Log().Lines(), OrvelDescriptionCalls());
+  EXPECT_TRUE(host.Services().Assertions().empty());
 }
 
 TEST_F(EffectDescription, WithoutAnEffectDescriptorNothingIsDeclared) {
-  host.log.AnswerNull("collection.NewDescriptor");
+  host.Log().AnswerNull("collection.NewDescriptor");
   EXPECT_EQ(Describe(), AAX_ERROR_NULL_OBJECT);
-  EXPECT_EQ(host.log.Calls(), std::vector<std::string>{Call("collection.NewDescriptor")});
+  EXPECT_EQ(host.Log().Lines(), std::vector<std::string>{Call("collection.NewDescriptor")});
 }
 
 TEST(EffectDescriptionWithoutCollection, AnswersNullObject) {
@@ -94,18 +93,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, EffectNames,
                                          NamesCase{nullptr, {}}));
 
 TEST_F(EffectDescription, AFailingNameStillDeclaresEverythingButTheEffect) {
-  host.log.Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
+  host.Log().Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
   EXPECT_EQ(Describe(), AAX_ERROR_INVALID_PARAMETER_ID);
   EXPECT_EQ(Outline(),
             (std::vector<std::string>{
                 Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
                 Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1),
-                Call("effect.AddComponent", "component#0"), kReport,
-                Call("effect.AddComponent", "component#1"), kReport,
+                Call("effect.AddComponent", 0), kReport,
+                Call("effect.AddComponent", 1), kReport,
                 Call("effect.AddProcPtr", "create-parameters", 0), Call("effect.AddProcPtr", "create-gui", 1),
                 kReport, Call("collection.SetManufacturerName", "Morrow Quill"),
                 Call("collection.SetPackageVersion", 0x00010000)}));
-  for (const AssertionReport& report : host.services.Reports()) {
+  for (const orvel::host::AssertionReport& report : host.Services().Assertions()) {
     EXPECT_NE(report.file.find("EffectDescription.cpp"), std::string::npos) << report.file;
     EXPECT_GT(report.line, 0);
     EXPECT_EQ(report.flags, 1);
@@ -128,13 +127,13 @@ class EffectResult : public EffectDescription, public testing::WithParamInterfac
 TEST_P(EffectResult, AccumulatesTheCheckedCallsAndIgnoresTheOthers) {
   const AccumulationCase& c = GetParam();
   for (const auto& [call, code] : c.failures)
-    host.log.Fail(call, code);
+    host.Log().Fail(call, code);
   EXPECT_EQ(Describe(), c.result);
-  EXPECT_EQ(host.log.CallsOf("services.HandleAssertFailure").size(), c.reports);
-  EXPECT_EQ(host.log.CallsOf("effect.AddComponent").size(), 2u);
-  EXPECT_EQ(host.log.CallsOf("effect.AddProcPtr").size(), 2u);
-  EXPECT_EQ(host.log.CallsOf("collection.AddEffect").size(), c.effectAdded ? 1u : 0u);
-  EXPECT_EQ(host.log.Calls().back(), Call("collection.SetPackageVersion", 0x00010000));
+  EXPECT_EQ(host.Log().LinesOf("services.HandleAssertFailure").size(), c.reports);
+  EXPECT_EQ(host.Log().LinesOf("effect.AddComponent").size(), 2u);
+  EXPECT_EQ(host.Log().LinesOf("effect.AddProcPtr").size(), 2u);
+  EXPECT_EQ(host.Log().LinesOf("collection.AddEffect").size(), c.effectAdded ? 1u : 0u);
+  EXPECT_EQ(host.Log().Lines().back(), Call("collection.SetPackageVersion", 0x00010000));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,10 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EffectDescription, WithASideChainBusOnlyConfigurationsWithOneInputBusAreDescribed) {
   EXPECT_EQ(Describe("Orvel", "1.1-1 2-2 1-2"), AAX_SUCCESS);
-  EXPECT_EQ(host.log.CallsOf("effect.AddComponent"),
-            (std::vector<std::string>{Call("effect.AddComponent", "component#0"),
-                                      Call("effect.AddComponent", "component#1")}));
-  EXPECT_EQ(host.log.CallsOf("component.AddSideChainIn"),
+  EXPECT_EQ(host.Log().LinesOf("effect.AddComponent"),
+            (std::vector<std::string>{Call("effect.AddComponent", 0),
+                                      Call("effect.AddComponent", 1)}));
+  EXPECT_EQ(host.Log().LinesOf("component.AddSideChainIn"),
             (std::vector<std::string>(2, Call("component.AddSideChainIn", 26))));
   // The type codes follow the described configurations, not the parsed ones.
   std::vector<std::string> expected;
@@ -178,13 +177,13 @@ TEST_F(EffectDescription, WithASideChainBusOnlyConfigurationsWithOneInputBusAreD
           Call("map.AddProperty", 13, type), Call("map.AddProperty", 14, second)})
       expected.push_back(call);
   }
-  EXPECT_EQ(host.log.CallsOf("map.AddProperty"), expected);
+  EXPECT_EQ(host.Log().LinesOf("map.AddProperty"), expected);
 }
 
 TEST_F(EffectDescription, MoreConfigurationsThanTypeCodesAreRefused) {
   EXPECT_THROW(Describe("Orvel", "1-1 2-2 4-4"), std::out_of_range);
-  EXPECT_EQ(host.log.CallsOf("effect.AddComponent").size(), 2u);
-  EXPECT_TRUE(host.log.CallsOf("collection.AddEffect").empty());
+  EXPECT_EQ(host.Log().LinesOf("effect.AddComponent").size(), 2u);
+  EXPECT_TRUE(host.Log().LinesOf("collection.AddEffect").empty());
 }
 
 } // namespace

@@ -3,7 +3,29 @@
 #include <string>
 #include <vector>
 
-#include "RecordingHost.h"
+#include "platform/iplug/AAXProcedures.h"
+#include "plugin/Factory.h"
+#include "tools/orvel-host/host-side/RegistrationHost.h"
+
+using orvel::host::Call;
+
+// The shared recording host, with the framework's render callback and creation procedures named
+// in its log as "render", "create-parameters" and "create-gui".
+class RecordingHost : public orvel::host::RegistrationHost {
+public:
+  RecordingHost() {
+    Log().NamePointer(reinterpret_cast<const void*>(&iplug::AAX_RenderAudio), "render");
+    Log().NamePointer(reinterpret_cast<const void*>(&iplug::AAX_CreateEffectParametersProc<&iplug::CreatePluginInstance>), "create-parameters");
+    Log().NamePointer(reinterpret_cast<const void*>(&iplug::AAX_CreateEffectGUI), "create-gui");
+  }
+};
+
+// Every method of the component descriptor, to make them all fail.
+inline const std::vector<std::string> kComponentMethods{
+    "component.AddAudioIn",       "component.AddAudioOut",          "component.AddAudioBufferLength",
+    "component.AddClock",         "component.AddSideChainIn",       "component.AddDataInPort",
+    "component.AddAuxOutputStem", "component.AddPrivateData",       "component.AddMeters",
+    "component.AddMIDINode",      "component.AddProcessProc_Native"};
 
 // The properties that every component of this plug-in declares, in order.
 inline std::vector<std::string> PluginProperties(int32_t stemFormat, AAX_CTypeID typeCode,
@@ -37,8 +59,8 @@ inline std::vector<std::string> PluginComponentCalls(int component, int32_t stem
     calls.push_back(call);
   for (const std::string& call : PluginProperties(stemFormat, typeCode, secondTypeCode))
     calls.push_back(call);
-  calls.push_back(Call("component.AddProcessProc_Native", "render", "map", "null", "null", "null"));
-  calls.push_back(Call("effect.AddComponent", "component#" + std::to_string(component)));
+  calls.push_back(Call("component.AddProcessProc_Native", "render", 0, "null", "null", "null"));
+  calls.push_back(Call("effect.AddComponent", component));
   return calls;
 }
 
@@ -51,12 +73,13 @@ inline std::vector<std::string> Joined(std::initializer_list<std::vector<std::st
 
 // Everything the plug-in's own description says to a host that accepts every call.
 inline std::vector<std::string> OrvelDescriptionCalls() {
-  return Joined({{Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
-                  Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1)},
-                 PluginComponentCalls(0, 0x00000001, AAX_FourCC("IEF1"), AAX_FourCC("IEA1")),
-                 PluginComponentCalls(1, 0x00010002, AAX_FourCC("IEF2"), AAX_FourCC("IEA2")),
-                 {Call("effect.AddProcPtr", "create-parameters", 0), Call("effect.AddProcPtr", "create-gui", 1),
-                  Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", "effect"),
-                  Call("collection.SetManufacturerName", "Morrow Quill"),
-                  Call("collection.SetPackageVersion", 0x00010000)}});
+  return Joined(
+      {{Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
+        Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1)},
+       PluginComponentCalls(0, 0x00000001, AAX_FourCC("IEF1"), AAX_FourCC("IEA1")),
+       PluginComponentCalls(1, 0x00010002, AAX_FourCC("IEF2"), AAX_FourCC("IEA2")),
+       {Call("effect.AddProcPtr", "create-parameters", 0), Call("effect.AddProcPtr", "create-gui", 1),
+        Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", 0),
+        Call("collection.SetManufacturerName", "Morrow Quill"),
+        Call("collection.SetPackageVersion", 0x00010000)}});
 }

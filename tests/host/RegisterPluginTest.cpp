@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedCalls.h"
-#include "RecordingHost.h"
 #include "host/EffectDescription.h"
 #include "platform/aax/AAX_Exception.h"
 
@@ -33,8 +32,8 @@ protected:
   AAX_Result Register() { return AAXRegisterPlugin(&host, &definition, &RegisterEffectDescription); }
 
   void ExpectInterfacesReleased() const {
-    EXPECT_EQ(host.collection.References(), 0);
-    EXPECT_EQ(host.services.References(), 0);
+    EXPECT_EQ(host.Collection().References(), 0);
+    EXPECT_EQ(host.Services().References(), 0);
   }
 
   RecordingHost host;
@@ -43,10 +42,10 @@ protected:
 
 TEST_F(RegisterPlugin, DescribesThePluginAndHandsBackThePluginDefinition) {
   EXPECT_EQ(Register(), AAX_SUCCESS);
-  EXPECT_EQ(host.log.Calls(),
+  EXPECT_EQ(host.Log().Lines(),
             Joined({OrvelDescriptionCalls(), {Call("collection.QueryInterface", "plugin-definition")}}));
-  EXPECT_EQ(definition, &host.collection.Definition());
-  EXPECT_EQ(host.collection.Definition().References(), 1);
+  EXPECT_EQ(definition, &host.Collection().Definition());
+  EXPECT_EQ(host.Collection().Definition().References(), 1);
   ExpectInterfacesReleased();
 }
 
@@ -70,7 +69,7 @@ TEST_P(RegisterPluginFailure, IsTracedAndAnsweredWithACode) {
   const RoadCase& c = GetParam();
   c.arrange(host);
   EXPECT_EQ(Register(), c.result);
-  const std::vector<std::string>& calls = host.log.Calls();
+  const std::vector<std::string>& calls = host.Log().Lines();
   ASSERT_GE(calls.size(), c.ending.size());
   EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<long>(c.ending.size()), calls.end()),
             c.ending);
@@ -84,30 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RegisterPluginFailure,
     testing::Values(
         RoadCase{"NoEffectDescriptor",
-                 [](RecordingHost& h) { h.log.AnswerNull("collection.NewDescriptor"); },
+                 [](RecordingHost& h) { h.Log().AnswerNull("collection.NewDescriptor"); },
                  AAX_ERROR_NULL_OBJECT,
                  {Call("collection.NewDescriptor"), Raised(kNullObject), Caught(kNullObject)}},
         RoadCase{"NoCollection",
-                 [](RecordingHost& h) { h.offersCollection = false; },
+                 [](RecordingHost& h) { h.OfferCollection(false); },
                  AAX_ERROR_NULL_OBJECT,
                  {Raised(kNullObject), Caught(kNullObject)}},
         RoadCase{"NoPluginDefinition",
-                 [](RecordingHost& h) { h.log.Fail("collection.QueryInterface", 1); },
+                 [](RecordingHost& h) { h.Log().Fail("collection.QueryInterface", 1); },
                  AAX_ERROR_NULL_OBJECT,
                  {Call("collection.SetPackageVersion", 0x00010000),
                   Call("collection.QueryInterface", "plugin-definition"), Raised(kNullObject),
                   Caught(kNullObject)},
                  true},
         RoadCase{"FailingName",
-                 [](RecordingHost& h) { h.log.Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID); },
+                 [](RecordingHost& h) { h.Log().Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID); },
                  AAX_ERROR_INVALID_PARAMETER_ID,
                  {Call("collection.SetPackageVersion", 0x00010000),
                   Raised("AAX_ERROR_INVALID_PARAMETER_ID (-20001)"),
                   Caught("AAX_ERROR_INVALID_PARAMETER_ID (-20001)")}},
         RoadCase{"CombinedFailures",
                  [](RecordingHost& h) {
-                   h.log.Fail("effect.AddName", AAX_ERROR_INVALID_CHUNK_INDEX);
-                   h.log.Fail("effect.AddCategory", AAX_ERROR_INVALID_ARGUMENT);
+                   h.Log().Fail("effect.AddName", AAX_ERROR_INVALID_CHUNK_INDEX);
+                   h.Log().Fail("effect.AddCategory", AAX_ERROR_INVALID_ARGUMENT);
                  },
                  -20005,
                  {Call("collection.SetPackageVersion", 0x00010000), Raised("AAX_RESULT_UNKNOWN (-20005)"),
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"EveryComponentCallFails",
                  [](RecordingHost& h) {
                    for (const std::string& method : kComponentMethods)
-                     h.log.Fail(method, AAX_ERROR_INVALID_ARGUMENT);
+                     h.Log().Fail(method, AAX_ERROR_INVALID_ARGUMENT);
                  },
                  AAX_ERROR_INVALID_ARGUMENT,
                  {Call("effect.AddCategory", 1), Call("effect.NewComponentDescriptor"),
@@ -123,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Caught("AAX_ERROR_INVALID_ARGUMENT (-20013)")}},
         RoadCase{"ResultErrorFromTheHost",
                  [](RecordingHost& h) {
-                   h.log.Throw("collection.NewDescriptor", [] {
+                   h.Log().Throw("collection.NewDescriptor", [] {
                      throw AAX::Exception::ResultError(AAX_ERROR_INVALID_CHUNK_ID, "chunk lost");
                    });
                  },
@@ -131,45 +130,45 @@ INSTANTIATE_TEST_SUITE_P(
                  {Call("collection.NewDescriptor"), Caught("chunk lost")}},
         RoadCase{"OtherSdkException",
                  [](RecordingHost& h) {
-                   h.log.Throw("collection.NewDescriptor",
+                   h.Log().Throw("collection.NewDescriptor",
                                [] { throw AAX::Exception::Any("descriptor store gone"); });
                  },
                  AAX_ERROR_UNKNOWN_EXCEPTION,
                  {Call("collection.NewDescriptor"), Caught("descriptor store gone")}},
         RoadCase{"StandardException",
                  [](RecordingHost& h) {
-                   h.log.Throw("effect.AddCategory", [] { throw std::runtime_error("out of categories"); });
+                   h.Log().Throw("effect.AddCategory", [] { throw std::runtime_error("out of categories"); });
                  },
                  AAX_ERROR_UNKNOWN_EXCEPTION,
                  {Call("effect.AddCategory", 1), Caught("out of categories")}},
         RoadCase{"ForeignException",
-                 [](RecordingHost& h) { h.log.Throw("collection.AddEffect", [] { throw 7; }); },
+                 [](RecordingHost& h) { h.Log().Throw("collection.AddEffect", [] { throw 7; }); },
                  AAX_ERROR_UNKNOWN_EXCEPTION,
-                 {Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", "effect"),
+                 {Call("collection.AddEffect", "com.MorrowQuill.aax.Orvel", 0),
                   TraceCall("AAXRegisterPlugin exception caught: unknown")}}),
     [](const testing::TestParamInfo<RoadCase>& test) { return test.param.name; });
 
 TEST_F(RegisterPlugin, AssertionReportsReachTheHostDuringRegistration) {
-  host.log.Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
+  host.Log().Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
   Register();
-  ASSERT_EQ(host.services.Reports().size(), 3u);
-  for (const AssertionReport& report : host.services.Reports()) {
+  ASSERT_EQ(host.Services().Assertions().size(), 3u);
+  for (const orvel::host::AssertionReport& report : host.Services().Assertions()) {
     EXPECT_EQ(report.note, "err == AAX_SUCCESS");
     EXPECT_EQ(report.flags, 1);
   }
 }
 
 TEST_F(RegisterPlugin, AHostWithoutServicesIsToldNothing) {
-  host.offersServices = false;
+  host.OfferServices(false);
   EXPECT_EQ(Register(), AAX_SUCCESS);
-  host.log.Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
+  host.Log().Fail("effect.AddName", AAX_ERROR_INVALID_PARAMETER_ID);
   EXPECT_EQ(Register(), AAX_ERROR_INVALID_PARAMETER_ID);
-  host.log.AnswerNull("collection.NewDescriptor");
+  host.Log().AnswerNull("collection.NewDescriptor");
   EXPECT_EQ(Register(), AAX_ERROR_NULL_OBJECT);
-  EXPECT_TRUE(host.log.CallsOf("services.Trace").empty());
-  EXPECT_TRUE(host.log.CallsOf("services.HandleAssertFailure").empty());
-  EXPECT_EQ(host.services.References(), 0);
-  EXPECT_EQ(host.collection.Definition().References(), 1);
+  EXPECT_TRUE(host.Log().LinesOf("services.Trace").empty());
+  EXPECT_TRUE(host.Log().LinesOf("services.HandleAssertFailure").empty());
+  EXPECT_EQ(host.Services().References(), 0);
+  EXPECT_EQ(host.Collection().Definition().References(), 1);
 }
 
 TEST(RegisterPluginArguments, ANullHostOrOutPointerIsANullObject) {
@@ -179,9 +178,9 @@ TEST(RegisterPluginArguments, ANullHostOrOutPointerIsANullObject) {
 
   RecordingHost host;
   EXPECT_EQ(AAXRegisterPlugin(&host, nullptr, &RegisterEffectDescription), AAX_ERROR_NULL_OBJECT);
-  EXPECT_EQ(host.log.CallsOf("services.Trace").back(), Caught(kNullObject));
-  EXPECT_EQ(host.collection.Definition().References(), 0);
-  EXPECT_EQ(host.collection.References(), 0);
+  EXPECT_EQ(host.Log().LinesOf("services.Trace").back(), Caught(kNullObject));
+  EXPECT_EQ(host.Collection().Definition().References(), 0);
+  EXPECT_EQ(host.Collection().References(), 0);
 }
 
 } // namespace

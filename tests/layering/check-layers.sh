@@ -9,7 +9,7 @@ check() {
   [ -d "$root/$folder" ] || return 0
   local bad
   bad=$(grep -rnE '^#include "[^"]+/' "$root/$folder" --include='*.h' --include='*.cpp' \
-    | grep -vE "#include \"($allowed)/")
+    | grep -vE "#include \"($allowed)[/.]")
   if [ -n "$bad" ]; then
     echo "$folder/ includes what lies above it:"
     echo "$bad"
@@ -23,5 +23,5 @@ check host 'dsp|platform|plugin|host|state|editor'
 check state 'dsp|platform|plugin|host|state|editor'
 check editor 'dsp|platform|plugin|host|state|editor'
 check module 'platform|plugin|host|state|editor'
-check tools/orvel-host 'platform/aax|platform/igraphics/PlatformWindow|tools/orvel-host'
+check tools/orvel-host 'platform/aax|platform/iplug/RunLoop|tools/orvel-host'
 exit $status

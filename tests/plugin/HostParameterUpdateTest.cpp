@@ -85,7 +85,7 @@ TEST(HostParameterUpdate, EveryUpdateCountsEvenWithTheValueAlreadyHeld) {
   instance.effect->OnHostParamUpdate("3", 0.4, AAX_eUpdateSource_Parameter);
   instance.effect->OnHostParamUpdate("3", 0.4, AAX_eUpdateSource_Parameter);
   EXPECT_EQ(instance.Changes(), before + 2);
-  EXPECT_EQ(instance.host.Calls("CurrentValue").size(), 1u) << "the host parameter reports a new value only once";
+  EXPECT_EQ(instance.host.Log().CallsOf("automation.PostCurrentValue").size(), 1u) << "the host parameter reports a new value only once";
 }
 
 TEST(HostParameterUpdate, RelativeUpdateIsLimitedToOne) {
@@ -101,9 +101,10 @@ TEST(HostParameterUpdate, EditorGesturesReachTheHostByIdentifier) {
   instance.plug->BeginInformHostOfParamChangeFromUI(kOutput);
   instance.plug->SendParameterValueFromUI(kOutput, 0.75);
   instance.plug->EndInformHostOfParamChangeFromUI(kOutput);
-  EXPECT_EQ(instance.IdsOf("Touch"), std::vector<std::string>{"6"});
-  EXPECT_EQ(instance.host.Calls("SetValueRequest"), (std::vector<orvel_test::HostCall>{{"SetValueRequest", "6", 0.75}}));
-  EXPECT_EQ(instance.IdsOf("Release"), std::vector<std::string>{"6"});
+  EXPECT_EQ(instance.IdsOf("PostTouchRequest"), std::vector<std::string>{"6"});
+  EXPECT_EQ(instance.host.Log().LinesOf("automation.PostSetValueRequest"),
+            std::vector<std::string>{orvel::host::Call("automation.PostSetValueRequest", "6", 0.75)});
+  EXPECT_EQ(instance.IdsOf("PostReleaseRequest"), std::vector<std::string>{"6"});
   EXPECT_DOUBLE_EQ(instance.plug->GetParam(kOutput)->Value(), 6.0);
   EXPECT_EQ(instance.Normalized("6"), 0.75) << "the host granted the request";
 }

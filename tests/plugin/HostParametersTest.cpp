@@ -57,7 +57,7 @@ TEST(HostParameters, TheSetUpRegistersTheMasterBypassThenOneParameterPerIndex) {
     EXPECT_EQ(normalizedDefault, row.normalizedDefault) << row.name;
     EXPECT_EQ(instance.ValueText(row.id), row.shown) << row.name;
   }
-  EXPECT_EQ(instance.IdsOf("Register"),
+  EXPECT_EQ(instance.IdsOf("RegisterParameter"),
             (std::vector<std::string>{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
   AAX_CString bypassID("unset");
   instance.effect->GetMasterBypassParameter(&bypassID);
@@ -89,7 +89,7 @@ TEST(HostParameters, TypedTextsGoThroughTheParametersOwnDisplayAndTaper) {
 
 TEST(HostParameters, SampleRateComesFromTheHostsSinglePrecisionValue) {
   OrvelInstance instance(false);
-  instance.host.mSampleRate = 44100.7f;
+  instance.host.Controller().SetSampleRate(44100.7f);
   instance.Initialize();
   EXPECT_EQ(instance.plug->GetSampleRate(), static_cast<double>(44100.7f));
 }
@@ -98,8 +98,9 @@ TEST(HostParameters, AHostThatCannotTellTheRateLeavesTheOneHeld) {
   for (const auto& [result, rate] : {std::pair{AAX_ERROR_NULL_OBJECT, 44100.0f}, std::pair{AAX_SUCCESS, 0.0f},
                                      std::pair{AAX_SUCCESS, std::numeric_limits<float>::quiet_NaN()}}) {
     OrvelInstance instance(false);
-    instance.host.mSampleRateResult = result;
-    instance.host.mSampleRate = rate;
+    if (result != AAX_SUCCESS)
+      instance.host.Log().Fail("controller.GetSampleRate", result);
+    instance.host.Controller().SetSampleRate(rate);
     instance.Initialize();
     EXPECT_EQ(instance.plug->GetSampleRate(), 48000.0);
   }

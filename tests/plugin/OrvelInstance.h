@@ -7,19 +7,19 @@
 #include "platform/iplug/AAXProcedures.h"
 #include "plugin/Factory.h"
 #include "plugin/Orvel.h"
-#include "support/FakeHost.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 
-// One instance made by the host's creation procedure and initialised against a fake host.
+// One instance made by the host's creation procedure and initialised against the recording host.
 struct OrvelInstance {
-  orvel_test::FakeHost host;
+  orvel::host::InstanceServices host;
   AAX_IACFEffectParameters* effect = nullptr;
   Orvel* plug = nullptr;
 
-  explicit OrvelInstance(bool initialise = true, orvel_test::FakeHost::Offers offers = {}) : host(offers) {
+  explicit OrvelInstance(bool initialise = true, const orvel::host::InstanceSetup& setup = {}) : host(setup) {
     effect = static_cast<AAX_IACFEffectParameters*>(iplug::AAX_CreateEffectParameters(&iplug::CreatePluginInstance));
     effect->AddRef();
     plug = dynamic_cast<Orvel*>(effect);
-    host.mGrantRequestsTo = effect;
+    host.Automation().GrantRequestsTo(effect);
     if (initialise) Initialize();
   }
   void Initialize() { effect->Initialize(host.Unknown()); }
@@ -40,15 +40,12 @@ struct OrvelInstance {
     effect->GetParameterNormalizedValue(id, &value);
     return value;
   }
-  std::vector<int32_t> ReportedLatencies() const {
-    std::vector<int32_t> latencies;
-    for (const orvel_test::HostCall& call : host.Calls("SetSignalLatency"))
-      latencies.push_back(static_cast<int32_t>(call.mValue));
-    return latencies;
-  }
-  std::vector<std::string> IdsOf(const std::string& call) const {
+  std::vector<int32_t> ReportedLatencies() const { return host.Controller().LatencyReports(); }
+  // The parameter identifiers of the automation calls of one method, e.g. "PostTouchRequest".
+  std::vector<std::string> IdsOf(const std::string& method) const {
     std::vector<std::string> ids;
-    for (const orvel_test::HostCall& c : host.Calls(call)) ids.push_back(c.mID);
+    for (const orvel::host::RecordedCall& call : host.Log().CallsOf("automation." + method))
+      ids.push_back(call.TextArgument("id").value_or(""));
     return ids;
   }
   int32_t Changes() const {

@@ -54,7 +54,7 @@ TEST(RenderStep, MasterBypassCopiesTheInputDelayedByTheCurrentLatency) {
 
 TEST(RenderStep, MonoGivesTheFirstChannelOfStereoWithASilentSecondInput) {
   OrvelInstance stereo, mono(false);
-  mono.host.mInputStemFormat = mono.host.mOutputStemFormat = 1;
+  mono.host.Controller().SetStemFormats(1, 1);
   mono.Initialize();
   RenderHarness stereoBlock(stereo, 2, 300), monoBlock(mono, 1, 300);
   const std::vector<float> noise = Noise(300, 3);

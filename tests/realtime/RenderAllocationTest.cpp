@@ -27,7 +27,7 @@ namespace {
 
 TEST(RenderAllocation, SteadyRenderingAllocatesNothing) {
   // A host without a controller: its own bookkeeping of latency reports is not the render path's.
-  OrvelInstance instance(true, {.mController = false});
+  OrvelInstance instance(true, {.offersController = false});
   RenderHarness harness(instance, 2, 512);
   for (auto& channel : harness.inputs)
     for (std::size_t n = 0; n < channel.size(); ++n) channel[n] = static_cast<float>(n % 17) / 17.0f - 0.5f;

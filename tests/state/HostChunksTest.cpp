@@ -13,7 +13,6 @@
 namespace {
 
 using namespace state_test;
-using orvel_test::HostCall;
 
 constexpr AAX_CTypeID kChunkID = AAX_FourCC("ORV1");
 constexpr AAX_CTypeID kOtherID = AAX_FourCC("ORV2");
@@ -69,31 +68,31 @@ TEST(HostChunks, RestoringTellsTheHostEveryValueThenCountsOneChange) {
   QuietHostInstance instance;
   StoreQuietly(*instance.plug, kStored);
   ChunkRecord record(WrittenState(instance));
-  instance.host.ClearCalls();
+  instance.host.Log().Clear();
   const int32_t changesBefore = instance.Changes();
 
   EXPECT_EQ(instance.effect->RestoreChunk(kChunkID, record.Get()), AAX_SUCCESS);
 
   EXPECT_EQ(ParameterValues(*instance.plug), kStored);
-  std::vector<HostCall> expected;
+  std::vector<std::string> expected;
   for (int i = 0; i < kParamCount; ++i)
-    expected.push_back(
-        {"SetValueRequest", std::to_string(i + 1), instance.plug->GetParam(i)->GetNormalized()});
-  EXPECT_EQ(instance.host.Calls(), expected) << "the master bypass is not told";
+    expected.push_back(orvel::host::Call("automation.PostSetValueRequest", std::to_string(i + 1),
+                                         instance.plug->GetParam(i)->GetNormalized()));
+  EXPECT_EQ(instance.host.Log().Lines(), expected) << "the master bypass is not told";
   EXPECT_EQ(instance.Changes(), changesBefore + 1);
 }
 
 TEST(HostChunks, RestoringAnotherChunkChangesNothing) {
   OrvelInstance instance;
   ChunkRecord record(StateBytes({3000, 100, 4.0f}, kStored));
-  instance.host.ClearCalls();
+  instance.host.Log().Clear();
   const Values before = ParameterValues(*instance.plug);
 
   EXPECT_EQ(instance.effect->RestoreChunk(kOtherID, record.Get()), AAX_ERROR_INVALID_CHUNK_ID);
 
   EXPECT_EQ(ParameterValues(*instance.plug), before);
   ExpectGeometry(instance.plug->GetRememberedGeometry(), 0, 0, 0.0f);
-  EXPECT_TRUE(instance.host.Calls().empty());
+  EXPECT_TRUE(instance.host.Log().Calls().empty());
   EXPECT_EQ(instance.Changes(), 0);
 }
 
@@ -106,7 +105,7 @@ TEST(HostChunks, ARestoreBeforeTheHostsInitialiseSetsTheValuesAlone) {
 
   EXPECT_EQ(ParameterValues(*instance.plug), kStored);
   ExpectSettingsFollowParameters(*instance.plug);
-  EXPECT_TRUE(instance.host.Calls().empty());
+  EXPECT_TRUE(instance.host.Log().Calls().empty());
   EXPECT_EQ(instance.Changes(), 1);
 }
 

@@ -71,7 +71,7 @@ TEST_P(ReadingData, ReadsAsFarAsTheDataGoes) {
   data.resize(c.bytesPresent, 0xab);
   ChunkRecord record(data);
   record.Get()->mSize = c.statedSize;
-  instance.host.ClearCalls();
+  instance.host.Log().Clear();
   const int32_t changesBefore = instance.Changes();
 
   EXPECT_EQ(instance.effect->RestoreChunk(kChunkID, record.Get()), AAX_SUCCESS);
@@ -85,7 +85,7 @@ TEST_P(ReadingData, ReadsAsFarAsTheDataGoes) {
     EXPECT_EQ(instance.plug->GetParam(i)->Value(), expected) << instance.plug->GetParam(i)->GetName();
   }
   ExpectSettingsFollowParameters(*instance.plug);
-  EXPECT_EQ(instance.IdsOf("SetValueRequest"),
+  EXPECT_EQ(instance.IdsOf("PostSetValueRequest"),
             (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
   EXPECT_EQ(instance.Changes(), changesBefore + 1);
 }

@@ -49,7 +49,7 @@ private:
 // An initialised instance whose host records value requests without granting them, so that the
 // values a restore sets are not sent back through their normalised form.
 struct QuietHostInstance : OrvelInstance {
-  QuietHostInstance() { host.mGrantRequestsTo = nullptr; }
+  QuietHostInstance() { host.Automation().GrantRequestsTo(nullptr); }
 };
 
 inline void AppendLittleEndian(std::vector<unsigned char>& bytes, uint64_t bits, int count) {

@@ -1,8 +1,6 @@
 #include "tools/orvel-host/Cli.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <iterator>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,31 +9,93 @@
 
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/HostError.h"
-
-#ifndef ORVEL_DEFAULT_MODULE
-#define ORVEL_DEFAULT_MODULE "Orvel.so"
-#endif
+#include "tools/orvel-host/PluginSession.h"
 
 namespace orvel::host {
 
 namespace {
 
-// --module, else the environment's ORVEL_MODULE, else the module built beside this host.
-std::string ModulePath(const std::string& option) {
-  if (!option.empty())
-    return option;
-  const char* fromEnvironment = std::getenv("ORVEL_MODULE");
-  return fromEnvironment && *fromEnvironment ? fromEnvironment : ORVEL_DEFAULT_MODULE;
+const std::vector<std::string> kCommands = {"describe", "params", "render", "state", "demo"};
+
+constexpr const char* kFooter = R"(
+Exit codes: 0 success, 1 a failure while working (a file, the module, the plug-in),
+2 a command line that cannot be done (an unknown option, command or parameter, a bad value).
+Run 'orvel-host COMMAND --help' for a command's options.)";
+
+struct CommonOptions {
+  std::string module;
+  bool json = false;
+  bool quiet = false;
+};
+
+void AddCommonOptions(CLI::App& command, CommonOptions& options) {
+  command
+      .add_option(
+          "--module", options.module,
+          "The plug-in module file to load (default: $ORVEL_MODULE, else the one built beside this host)")
+      ->type_name("PATH");
+  command.add_flag("--json", options.json, "Print the report as JSON");
+  command.add_flag("-q,--quiet", options.quiet, "Print nothing on standard error but errors");
 }
 
-void AddModuleOption(CLI::App& command, std::string& modulePath) {
-  command.add_option("--module", modulePath, "The plug-in module to load (default: $ORVEL_MODULE, else the built one)")
-      ->type_name("PATH");
+void AddSettingOptions(CLI::App& command, std::vector<std::string>& settings, std::string* statePath) {
+  command
+      .add_option("--set", settings,
+                  "Set a parameter as `params` shows it, e.g. --set \"Output=-2dB\" or --set \"Oversampling=on\"; "
+                  "repeatable")
+      ->type_name("NAME=TEXT")
+      ->allow_extra_args(false);
+  if (statePath)
+    command
+        .add_option("--state", *statePath,
+                    "Restore a saved state file (from `state save`) before the settings")
+        ->type_name("FILE");
+}
+
+struct ProgressOptions {
+  bool on = false;
+  bool off = false;
+  ProgressBar::Mode Mode() const {
+    return on ? ProgressBar::Mode::On : off ? ProgressBar::Mode::Off : ProgressBar::Mode::Automatic;
+  }
+};
+
+void AddProgressOptions(CLI::App& command, ProgressOptions& options) {
+  CLI::Option* on = command.add_flag("--progress", options.on,
+                                     "Show progress, speed and time left (default: when on a terminal)");
+  CLI::Option* off = command.add_flag("--no-progress", options.off, "Show no progress");
+  on->excludes(off);
+}
+
+std::string Hint(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::find(kCommands.begin(), kCommands.end(), argv[i]) != kCommands.end())
+      return "see 'orvel-host " + std::string(argv[i]) + " --help'";
+  return "see 'orvel-host --help'";
 }
 
 int Fail(std::ostream& err, const std::string& message) {
   err << "orvel-host: error: " << message << '\n';
-  return 1;
+  return kExitFailure;
+}
+
+int Misused(std::ostream& err, const std::string& message, const std::string& hint) {
+  err << "orvel-host: error: " << message << "; " << hint << '\n';
+  return kExitUsage;
+}
+
+std::vector<Setting> ParsedSettings(const std::vector<std::string>& texts) {
+  std::vector<Setting> settings;
+  for (const std::string& text : texts)
+    settings.push_back(ParseSetting(text));
+  return settings;
+}
+
+std::string CommandList() {
+  std::string list;
+  for (size_t i = 0; i < kCommands.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == kCommands.size() ? " or " : ", ") + kCommands[i];
+  return list;
 }
 
 } // namespace
@@ -43,71 +103,124 @@ int Fail(std::ostream& err, const std::string& message) {
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app("A stand-in host that loads the Orvel plug-in module through its exports and drives it.",
                "orvel-host");
-  app.require_subcommand(1);
-
-  std::string modulePath;
-  bool json = false;
+  app.require_subcommand(0, 1);
+  app.footer(kFooter);
+  CommonOptions common;
+  bool version = false;
+  app.add_flag("--version", version, "Print the version of orvel-host and of the module");
+  AddCommonOptions(app, common);
 
   CLI::App* describe = app.add_subcommand("describe", "Register the module and print what it declared");
-  AddModuleOption(*describe, modulePath);
-  describe->add_flag("--json", json, "Print JSON");
+  AddCommonOptions(*describe, common);
 
-  CLI::App* params = app.add_subcommand("params", "Instantiate and initialise, then list the host parameters");
-  AddModuleOption(*params, modulePath);
-  params->add_flag("--json", json, "Print JSON");
+  ParamsRequest paramsRequest;
+  std::vector<std::string> settingTexts;
+  CLI::App* params = app.add_subcommand(
+      "params", "List the host parameters: range, unit, default and current value (after --state and --set)");
+  AddSettingOptions(*params, settingTexts, &paramsRequest.statePath);
+  AddCommonOptions(*params, common);
 
-  RenderRequest request;
-  std::string inputPath;
-  std::string outputPath;
-  std::vector<std::string> settings;
-  CLI::App* render = app.add_subcommand("render", "Render a mono or stereo file through the plug-in");
-  render->add_option("IN", inputPath, "Input audio file")->required();
-  render->add_option("OUT", outputPath, "Output file, 32-bit float WAV")->required();
-  render->add_option("--set", settings, "Set a parameter by its display text, e.g. --set \"Output=-2\"")
-      ->type_name("NAME=TEXT")
-      ->allow_extra_args(false);
-  render->add_option("--block", request.block, "Frames per block (default 512)")->type_name("N");
-  render->add_flag("--raw", request.raw, "Write the plug-in's output as it came, not aligned by its latency");
-  AddModuleOption(*render, modulePath);
-  render->add_flag("--json", json, "Print JSON");
+  RenderRequest renderRequest;
+  ProgressOptions progress;
+  CLI::App* render = app.add_subcommand("render", "Render a mono or stereo audio file through the plug-in");
+  render
+      ->add_option("IN", renderRequest.inputPath,
+                   "Input audio file (WAV, AIFF, FLAC, ...: what libsndfile reads)")
+      ->required();
+  render
+      ->add_option(
+          "OUT", renderRequest.outputPath,
+          "Output file; its extension picks the container (else the input's), in the input's encoding "
+          "(32-bit float for integer input where the container holds floats)")
+      ->required();
+  AddSettingOptions(*render, settingTexts, &renderRequest.statePath);
+  render
+      ->add_option("--block", renderRequest.block,
+                   "Frames per block (default 512; at most the file's length)")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            int32_t frames = 0;
+            return CLI::detail::lexical_cast(text, frames) && frames >= 1
+                       ? std::string()
+                       : "takes a whole number of frames from 1 to 2147483647, not \"" + text + "\"";
+          },
+          ""));
+  render->add_flag("--raw", renderRequest.raw,
+                   "Write the plug-in's output as it came, not aligned by its latency");
+  render
+      ->add_option("--format", renderRequest.encoding,
+                   "The output's encoding: pcm16, pcm24, pcm32, float or double")
+      ->type_name("ENCODING");
+  AddProgressOptions(*render, progress);
+  AddCommonOptions(*render, common);
 
   std::string outDir = "out";
-  CLI::App* demo = app.add_subcommand("demo", "Render the built-in test signal into OUTDIR/demo-in.wav and demo-out.wav");
+  CLI::App* demo =
+      app.add_subcommand("demo", "Render the built-in test signal into OUTDIR/demo-in.wav and demo-out.wav");
   demo->add_option("OUTDIR", outDir, "Folder for the two files (default: out)");
-  AddModuleOption(*demo, modulePath);
-  demo->add_flag("--json", json, "Print JSON");
+  AddProgressOptions(*demo, progress);
+  AddCommonOptions(*demo, common);
 
-  const CLI::App* const commands[] = {describe, params, render, demo};
-  // CLI11 would only say that a subcommand is required; name what was typed.
-  if (argc < 2)
-    return Fail(err, "a command is needed: describe, params, render or demo (see --help)");
-  const bool known = std::any_of(std::begin(commands), std::end(commands),
-                                 [&](const CLI::App* command) { return command->get_name() == argv[1]; });
-  if (argv[1][0] != '-' && !known)
-    return Fail(err, std::string("unknown command \"") + argv[1] + "\": use describe, params, render or demo");
+  std::string stateFile;
+  CLI::App* state =
+      app.add_subcommand("state", "Save the plug-in's state to a file, or show what a file holds");
+  state->require_subcommand(1);
+  CLI::App* stateSave = state->add_subcommand("save", "Write the saved state, after the settings, into FILE");
+  stateSave->add_option("FILE", stateFile, "The state file to write")->required();
+  AddSettingOptions(*stateSave, settingTexts, nullptr);
+  AddCommonOptions(*stateSave, common);
+  CLI::App* stateShow =
+      state->add_subcommand("show", "Restore FILE into a fresh instance and list its parameters");
+  stateShow->add_option("FILE", stateFile, "The state file to read")->required();
+  AddCommonOptions(*stateShow, common);
+
+  // CLI11 would only say that the word was not expected; name the commands.
+  if (argc >= 2 && argv[1][0] != '-' &&
+      std::find(kCommands.begin(), kCommands.end(), argv[1]) == kCommands.end()) {
+    const std::vector<std::string> nearest = NearestNames(kCommands, argv[1]);
+    return Misused(err,
+                   std::string("unknown command \"") + argv[1] + "\"" +
+                       (nearest.empty() ? "" : "; did you mean " + nearest.front() + "?") +
+                       " (commands: " + CommandList() + ")",
+                   Hint(argc, argv));
+  }
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& help) {
     return app.exit(help, out, err);
   } catch (const CLI::ParseError& error) {
-    err << "orvel-host: error: " << error.what() << '\n';
-    return error.get_exit_code() != 0 ? error.get_exit_code() : 2;
+    return Misused(err, error.what(), Hint(argc, argv));
   }
 
+  const Console console{out, err, common.quiet, common.json};
   try {
-    const std::string module = ModulePath(modulePath);
+    const std::string module = ModuleFile(common.module);
+    if (version)
+      return VersionCommand(module, console);
     if (describe->parsed())
-      return DescribeCommand(module, json, out, err);
-    if (params->parsed())
-      return ParamsCommand(module, json, out, err);
-    if (render->parsed()) {
-      request.modulePath = module;
-      for (const std::string& setting : settings)
-        request.settings.push_back(ParseSetting(setting));
-      return RenderCommand(request, inputPath, outputPath, json, out, err);
+      return DescribeCommand(module, console);
+    if (params->parsed()) {
+      paramsRequest.modulePath = module;
+      paramsRequest.settings = ParsedSettings(settingTexts);
+      return ParamsCommand(paramsRequest, console);
     }
-    return DemoCommand(module, outDir, json, out, err);
+    if (render->parsed()) {
+      renderRequest.modulePath = module;
+      renderRequest.settings = ParsedSettings(settingTexts);
+      renderRequest.progress = progress.Mode();
+      return RenderCommand(renderRequest, console);
+    }
+    if (demo->parsed())
+      return DemoCommand(module, outDir, progress.Mode(), console);
+    if (stateSave->parsed())
+      return StateSaveCommand(module, stateFile, ParsedSettings(settingTexts), console);
+    if (stateShow->parsed())
+      return StateShowCommand(module, stateFile, console);
+    return Misused(err, "a command is needed: " + CommandList(), Hint(argc, argv));
+  } catch (const UsageError& error) {
+    return Misused(err, error.what(), error.Hint().empty() ? Hint(argc, argv) : error.Hint());
   } catch (const HostError& error) {
     return Fail(err, error.what());
   } catch (const std::exception& error) {

@@ -7,21 +7,8 @@
 
 namespace orvel::host {
 
-acfResult HostObject::QueryInterface(const acfIID& iid, void** out) {
-  if (!out)
-    return ACF_E_POINTER;
-  if (iid == IID_AAX_ICollection)
-    return HandOut(static_cast<AAX_ICollection*>(&mCollection), out);
-  if (iid == IID_AAX_IHostServices)
-    return HandOut(static_cast<AAX_IHostServices*>(&mServices), out);
-  if (iid == IID_IACFUnknown)
-    return HandOut(static_cast<IACFUnknown*>(this), out);
-  return NoInterface(out);
-}
-
-Host::Host(std::string modulePath, std::ostream* log)
-    : mServices(log), mObject(mCollection, mServices), mModule(std::move(modulePath)) {
-  const acfResult result = mModule.Startup(&mObject);
+Host::Host(std::string modulePath, std::ostream* echo) : mRegistration(echo), mModule(std::move(modulePath)) {
+  const acfResult result = mModule.Startup(&mRegistration);
   if (result != ACF_OK)
     throw HostError("the module's ACFStartup failed with result " + std::to_string(result));
 }
@@ -32,14 +19,14 @@ Host::~Host() {
 }
 
 const RegistrationRecord& Host::Register() {
-  if (mRegistration)
-    return *mRegistration;
-  const acfResult result = mModule.RegisterPlugin(&mObject, &mDefinition);
-  RegistrationRecord record = mCollection.Record();
+  if (mRecord)
+    return *mRecord;
+  const acfResult result = mModule.RegisterPlugin(&mRegistration, &mDefinition);
+  RegistrationRecord record = Collection().Record();
   record.result = result;
-  record.definitionHandedOut = mDefinition == &mCollection.Definition();
-  mRegistration = std::move(record);
-  return *mRegistration;
+  record.definitionHandedOut = mDefinition == &Collection().Definition();
+  mRecord = std::move(record);
+  return *mRecord;
 }
 
 const EffectRecord& Host::RegisteredEffect() {

@@ -15,8 +15,8 @@ int32_t StemFormat(const ComponentRecord& component, AAX_EProperty property) {
 } // namespace
 
 Instance::Instance(const EffectRecord& effect, const ComponentRecord& component, float sampleRate)
-    : mServices(sampleRate, StemFormat(component, AAX_eProperty_InputStemFormat),
-                StemFormat(component, AAX_eProperty_OutputStemFormat)) {
+    : mServices(InstanceSetup{sampleRate, StemFormat(component, AAX_eProperty_InputStemFormat),
+                              StemFormat(component, AAX_eProperty_OutputStemFormat)}) {
   const AAX_CCreateObjectProc create = effect.Procedure(kAAX_ProcPtrID_Create_EffectParameters);
   if (!create)
     throw HostError("the module registered no creation procedure 0");
@@ -31,9 +31,9 @@ Instance::Instance(const EffectRecord& effect, const ComponentRecord& component,
     throw HostError("the object of creation procedure 0 has no effect parameters");
   }
   mEffect = static_cast<AAX_IACFEffectParameters*>(effectParameters);
-  mServices.Automation().SetEffect(mEffect);
+  mServices.Automation().GrantRequestsTo(mEffect);
 
-  const AAX_Result result = mEffect->Initialize(static_cast<AAX_IController*>(&mServices.Controller()));
+  const AAX_Result result = mEffect->Initialize(mServices.Unknown());
   if (result != AAX_SUCCESS) {
     mEffect->Release();
     mObject->Release();
@@ -51,7 +51,7 @@ Instance::Instance(const EffectRecord& effect, const ComponentRecord& component,
 
 Instance::~Instance() {
   mEffect->Uninitialize();
-  mServices.Automation().SetEffect(nullptr);
+  mServices.Automation().GrantRequestsTo(nullptr);
   mEffect->Release();
   mObject->Release();
 }

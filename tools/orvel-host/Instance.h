@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/aax/AAX_IACFEffectParameters.h"
-#include "tools/orvel-host/InstanceServices.h"
-#include "tools/orvel-host/RegistrationRecord.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
+#include "tools/orvel-host/host-side/RegistrationRecord.h"
 
 namespace orvel::host {
 

@@ -1,5 +1,7 @@
 #include "tools/orvel-host/Module.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "tools/orvel-host/DynamicLibrary.h"
@@ -19,18 +21,22 @@ void* RequireExport(void* handle, const std::string& path, const char* name) {
   return symbol;
 }
 
-template <class Proc>
-void FindExport(void* handle, const std::string& path, const char* name, Proc& proc) {
+template <class Proc> void FindExport(void* handle, const std::string& path, const char* name, Proc& proc) {
   proc = reinterpret_cast<Proc>(RequireExport(handle, path, name));
 }
 
 } // namespace
 
 Module::Module(std::string path) : mPath(std::move(path)) {
+  std::error_code status;
+  if (!std::filesystem::exists(mPath, status))
+    throw HostError("cannot load the module " + mPath + ": no such file");
+  if (std::filesystem::is_directory(mPath, status))
+    throw HostError("cannot load the module " + mPath + ": it is a folder, not a file");
   std::string error;
   void* handle = OpenLibrary(mPath, error);
   if (!handle)
-    throw HostError("cannot load the module: " + error);
+    throw HostError("cannot load the module " + mPath + ": " + error);
   FindExport(handle, mPath, "ACFRegisterPlugin", mRegisterPlugin);
   RequireExport(handle, mPath, "ACFRegisterComponent");
   RequireExport(handle, mPath, "ACFGetClassFactory");
@@ -41,7 +47,9 @@ Module::Module(std::string path) : mPath(std::move(path)) {
   mHandle = handle;
 }
 
-Module::~Module() { Unload(); }
+Module::~Module() {
+  Unload();
+}
 
 acfResult Module::Startup(IACFUnknown* host) {
   const acfResult result = mStartup(host);
@@ -54,9 +62,13 @@ acfResult Module::RegisterPlugin(IACFUnknown* host, IACFUnknown** pluginDefiniti
   return mRegisterPlugin(host, pluginDefinition);
 }
 
-acfResult Module::CanUnloadNow() const { return mCanUnloadNow(); }
+acfResult Module::CanUnloadNow() const {
+  return mCanUnloadNow();
+}
 
-acfResult Module::GetSDKVersion(uint64_t* version) const { return mGetSDKVersion(version); }
+acfResult Module::GetSDKVersion(uint64_t* version) const {
+  return mGetSDKVersion(version);
+}
 
 bool Module::Unload() {
   if (!mHandle)

@@ -11,8 +11,8 @@ namespace orvel::host {
 // The plug-in module, mapped into the host and reached only through its seven exports.
 class Module {
 public:
-  // Maps the module and finds all seven exports (the host calls five of them); throws HostError
-  // naming what failed.
+  // Maps the module file at path (a path with a "/", so that the loader searches nothing) and
+  // finds all seven exports (the host calls five of them); throws HostError naming what failed.
   explicit Module(std::string path);
   // Unloads the module if it can be unloaded; otherwise leaves it mapped.
   ~Module();

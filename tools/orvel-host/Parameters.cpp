@@ -1,12 +1,12 @@
 #include "tools/orvel-host/Parameters.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "tools/orvel-host/HostError.h"
-#include "tools/orvel-host/HostString.h"
+#include "tools/orvel-host/StateChunk.h"
+#include "tools/orvel-host/host-side/HostString.h"
 
 namespace orvel::host {
 
@@ -25,7 +25,7 @@ void Check(AAX_Result result, const char* call, const std::string& id) {
   Check(result, std::string(call) + "(\"" + id + "\")");
 }
 
-std::string TextAt(const AAX_IACFEffectParameters& effect, const std::string& id, double normalized) {
+std::string TextOf(const AAX_IACFEffectParameters& effect, const std::string& id, double normalized) {
   HostString text;
   Check(effect.GetParameterStringFromValue(id.c_str(), normalized, &text, kUnlimitedText),
         "GetParameterStringFromValue", id);
@@ -36,7 +36,7 @@ std::string InferType(const AAX_IACFEffectParameters& effect, const HostParamete
   if (parameter.discrete && parameter.steps == 2)
     return "bool";
   for (const double probe : {0.0, 0.5, 1.0}) {
-    const std::string text = TextAt(effect, parameter.id, probe);
+    const std::string text = TextOf(effect, parameter.id, probe);
     char* end = nullptr;
     std::strtod(text.c_str(), &end);
     if (end != text.c_str() && std::memchr(text.c_str(), '.', static_cast<size_t>(end - text.c_str())))
@@ -61,30 +61,40 @@ HostParameter Describe(const AAX_IACFEffectParameters& effect, const std::string
   parameter.automatable = automatable != 0;
   Check(effect.GetParameterDefaultNormalizedValue(id.c_str(), &parameter.defaultNormalized),
         "GetParameterDefaultNormalizedValue", id);
-  parameter.defaultText = TextAt(effect, id, parameter.defaultNormalized);
+  parameter.defaultText = TextOf(effect, id, parameter.defaultNormalized);
+  parameter.minText = TextOf(effect, id, 0.0);
+  parameter.maxText = TextOf(effect, id, 1.0);
+  const std::optional<NumberWithUnit> low = ReadNumber(parameter.minText);
+  const std::optional<NumberWithUnit> high = ReadNumber(parameter.maxText);
+  if (low && high) {
+    parameter.minNumber = low->number;
+    parameter.maxNumber = high->number;
+    parameter.unit = low->unit;
+  }
   parameter.type = InferType(effect, parameter);
   return parameter;
 }
 
-// The instance's saved state, or nothing when it has none.
-std::vector<unsigned char> StateChunk(const AAX_IACFEffectParameters& effect) {
-  int32_t chunks = 0;
-  AAX_CTypeID id = 0;
-  uint32_t size = 0;
-  if (effect.GetNumberOfChunks(&chunks) != AAX_SUCCESS || chunks < 1 ||
-      effect.ChunkIdAtIndex(0, &id) != AAX_SUCCESS || effect.ChunkByteSize(id, &size) != AAX_SUCCESS)
-    return {};
-  const std::unique_ptr<unsigned char[]> storage(new unsigned char[sizeof(HostChunkRecord) + size]);
-  auto* record = new (storage.get()) HostChunkRecord{};
-  record->mSize = static_cast<int32_t>(size);
-  record->mChunkID = id;
-  if (effect.WriteChunk(id, record) != AAX_SUCCESS || record->mSize < 0 || static_cast<uint32_t>(record->mSize) > size)
-    return {};
-  const unsigned char* data = storage.get() + kHostChunkHeaderSize;
-  return {data, data + record->mSize};
+} // namespace
+
+bool HostParameter::IsSwitch() const {
+  return (discrete && steps == 2) || (type == "int" && minNumber == 0.0 && maxNumber == 1.0);
 }
 
-} // namespace
+std::optional<NumberWithUnit> ReadNumber(std::string_view text) {
+  const std::string copy(text);
+  const char* begin = copy.c_str();
+  while (*begin == ' ')
+    ++begin;
+  char* end = nullptr;
+  const double number = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(number))
+    return std::nullopt;
+  std::string unit(end);
+  unit.erase(0, unit.find_first_not_of(' '));
+  unit.erase(unit.find_last_not_of(' ') + 1);
+  return NumberWithUnit{number, unit};
+}
 
 std::vector<HostParameter> ListParameters(const AAX_IACFEffectParameters& effect) {
   int32_t count = 0;
@@ -94,30 +104,29 @@ std::vector<HostParameter> ListParameters(const AAX_IACFEffectParameters& effect
   std::vector<HostParameter> parameters;
   for (int32_t index = 0; index < count; ++index) {
     HostString id;
-    Check(effect.GetParameterIDFromIndex(index, &id), "GetParameterIDFromIndex(" + std::to_string(index) + ")");
+    Check(effect.GetParameterIDFromIndex(index, &id),
+          "GetParameterIDFromIndex(" + std::to_string(index) + ")");
     parameters.push_back(Describe(effect, id.Text(), hasMaster && id.Text() == masterId.Text()));
   }
   return parameters;
 }
 
-const HostParameter& FindParameter(const std::vector<HostParameter>& parameters, std::string_view name) {
-  std::string known;
-  for (const HostParameter& parameter : parameters) {
-    if (parameter.name == name)
-      return parameter;
-    known += (known.empty() ? "" : ", ") + ("\"" + parameter.name + "\"");
-  }
-  throw HostError("unknown parameter \"" + std::string(name) + "\" (known: " + known + ")");
+std::string TextAt(const AAX_IACFEffectParameters& effect, const HostParameter& parameter,
+                   double normalized) {
+  return TextOf(effect, parameter.id, normalized);
 }
 
-double NormalizedFromText(const AAX_IACFEffectParameters& effect, const HostParameter& parameter,
-                          std::string_view text) {
+std::string CurrentText(const AAX_IACFEffectParameters& effect, const HostParameter& parameter) {
+  HostString text;
+  Check(effect.GetParameterValueString(parameter.id.c_str(), &text, kUnlimitedText),
+        "GetParameterValueString", parameter.id);
+  return text.Text();
+}
+
+double CurrentNormalized(const AAX_IACFEffectParameters& effect, const HostParameter& parameter) {
   double normalized = 0.0;
-  const AAX_Result result =
-      effect.GetParameterValueFromString(parameter.id.c_str(), &normalized, HostString(std::string(text)));
-  if (result != AAX_SUCCESS)
-    throw HostError("parameter \"" + parameter.name + "\" does not take the text \"" + std::string(text) +
-                    "\" (result " + std::to_string(result) + ")");
+  Check(effect.GetParameterNormalizedValue(parameter.id.c_str(), &normalized), "GetParameterNormalizedValue",
+        parameter.id);
   return normalized;
 }
 
@@ -127,27 +136,24 @@ void UpdateParameter(AAX_IACFEffectParameters& effect, const HostParameter& para
   Check(effect.GenerateCoefficients(), "GenerateCoefficients", parameter.id);
 }
 
-FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters) {
+FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect,
+                            const std::vector<HostParameter>& parameters) {
   FinalValues final;
   for (const HostParameter& parameter : parameters) {
     if (parameter.masterBypass)
       continue;
     ParameterValue value;
     value.name = parameter.name;
-    Check(effect.GetParameterNormalizedValue(parameter.id.c_str(), &value.normalized),
-          "GetParameterNormalizedValue", parameter.id);
+    value.normalized = CurrentNormalized(effect, parameter);
     value.value = value.normalized;
-    HostString text;
-    Check(effect.GetParameterValueString(parameter.id.c_str(), &text, kUnlimitedText), "GetParameterValueString",
-          parameter.id);
-    value.text = text.Text();
+    value.text = CurrentText(effect, parameter);
     final.values.push_back(std::move(value));
   }
-  const std::vector<unsigned char> state = StateChunk(effect);
-  if (state.size() >= kEditorStateBytes + 8 * final.values.size()) {
+  const std::optional<std::vector<unsigned char>> state = SavedChunk(effect);
+  if (state && state->size() >= kEditorStateBytes + 8 * final.values.size()) {
     final.fromStateChunk = true;
     for (size_t i = 0; i < final.values.size(); ++i)
-      std::memcpy(&final.values[i].value, state.data() + kEditorStateBytes + 8 * i, sizeof(double));
+      std::memcpy(&final.values[i].value, state->data() + kEditorStateBytes + 8 * i, sizeof(double));
   }
   return final;
 }

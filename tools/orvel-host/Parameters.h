@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,39 +23,55 @@ struct HostParameter {
   bool automatable = false;
   bool masterBypass = false;
   double defaultNormalized = 0.0;
-  std::string defaultText;  // the default's display text, without a length limit
+  std::string defaultText; // the default's display text, without a length limit
+  // The range as the display shows it: the texts at the normalised values 0 and 1, and when
+  // both are numbers, those numbers and the unit that follows them ("dB", or none).
+  std::string minText;
+  std::string maxText;
+  std::optional<double> minNumber;
+  std::optional<double> maxNumber;
+  std::string unit;
+
+  // Two positions: a discrete parameter of two steps, or whole numbers from 0 to 1.
+  bool IsSwitch() const;
 };
 
 // In the instance's order (GetParameterIDFromIndex). Throws HostError when a query fails.
 std::vector<HostParameter> ListParameters(const AAX_IACFEffectParameters& effect);
 
-// The parameter of that name; throws HostError naming the known ones otherwise.
-const HostParameter& FindParameter(const std::vector<HostParameter>& parameters, std::string_view name);
+// The display's text of the normalised value, or of the current value.
+std::string TextAt(const AAX_IACFEffectParameters& effect, const HostParameter& parameter, double normalized);
+std::string CurrentText(const AAX_IACFEffectParameters& effect, const HostParameter& parameter);
+double CurrentNormalized(const AAX_IACFEffectParameters& effect, const HostParameter& parameter);
 
-// A typed text to a normalised value through the parameter's own display and taper, as when a
-// user types a value; throws HostError when the display refuses the text.
-double NormalizedFromText(const AAX_IACFEffectParameters& effect, const HostParameter& parameter,
-                          std::string_view text);
+// The number at the start of a display text and what follows it (blanks trimmed); nothing when
+// the text does not start with a finite number.
+struct NumberWithUnit {
+  double number;
+  std::string unit;
+};
+std::optional<NumberWithUnit> ReadNumber(std::string_view text);
 
 // The host's parameter update, then new coefficients. Throws HostError when either fails.
 void UpdateParameter(AAX_IACFEffectParameters& effect, const HostParameter& parameter, double normalized);
 
 struct ParameterValue {
   std::string name;
-  double value = 0.0;  // plain from the state chunk, else the normalised value
+  double value = 0.0; // plain from the state chunk, else the normalised value
   double normalized = 0.0;
   std::string text;
 };
 
 struct FinalValues {
   bool fromStateChunk = false;
-  std::vector<ParameterValue> values;  // the plug-in's parameters: all but the master bypass
+  std::vector<ParameterValue> values; // the plug-in's parameters: all but the master bypass
 };
 
 // The plug-in's parameter values as they stand. The host interface shows only normalised values
 // and display texts, so plain values come from the saved state when the instance gives one of
 // the plug-in's layout: 12 bytes of editor state, then one little-endian float64 per parameter
 // in order. Otherwise the values are the normalised ones.
-FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters);
+FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect,
+                            const std::vector<HostParameter>& parameters);
 
 } // namespace orvel::host

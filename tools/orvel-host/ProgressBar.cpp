@@ -3,39 +3,81 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace orvel::host {
 
 namespace {
 
-constexpr int kWidth = 40;
-constexpr double kShortestSeconds = 5.0;
+constexpr int kBarWidth = 24;
+constexpr double kRedrawSeconds = 0.25;
+// Speed and time left wait for this much measured time, so the first figures are not noise.
+constexpr double kSettleSeconds = 0.2;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string TimeText(double seconds) {
+  const auto whole = static_cast<long>(std::max(0.0, seconds) + 0.5);
+  char text[32];
+  if (whole >= 3600)
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  else
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  return text;
+}
 
 } // namespace
 
-void ProgressBar::Update(int64_t done) {
+ProgressBar::ProgressBar(std::ostream& out, int64_t totalFrames, double sampleRate, bool enabled, Clock clock)
+    : mOut(out), mTotal(totalFrames), mSampleRate(sampleRate > 0.0 ? sampleRate : 1.0), mEnabled(enabled),
+      mClock(clock ? std::move(clock) : Clock(SteadySeconds)), mStart(mClock()) {}
+
+void ProgressBar::Update(int64_t framesDone) {
   if (!mEnabled || mTotal <= 0)
     return;
-  const int percent = static_cast<int>(std::clamp<int64_t>(done * 100 / mTotal, 0, 100));
-  if (percent == mLastPercent)
+  const double now = mClock();
+  if (mLastDraw >= 0.0 && now - mLastDraw < kRedrawSeconds && framesDone < mTotal)
     return;
-  mLastPercent = percent;
-  const int filled = percent * kWidth / 100;
-  mOut << "\rrendering [" << std::string(static_cast<size_t>(filled), '#')
-       << std::string(static_cast<size_t>(kWidth - filled), ' ') << "] " << percent << "%" << std::flush;
-  mDrawn = true;
+  mLastDraw = now;
+  const int64_t done = std::clamp<int64_t>(framesDone, 0, mTotal);
+  const double share = static_cast<double>(done) / static_cast<double>(mTotal);
+  const int filled = static_cast<int>(share * kBarWidth);
+  std::string line = "rendering [" + std::string(static_cast<size_t>(filled), '#') +
+                     std::string(static_cast<size_t>(kBarWidth - filled), ' ') + "] ";
+  char figures[96];
+  std::snprintf(figures, sizeof figures, "%3d%% %s of %s", static_cast<int>(share * 100.0),
+                TimeText(static_cast<double>(done) / mSampleRate).c_str(),
+                TimeText(static_cast<double>(mTotal) / mSampleRate).c_str());
+  line += figures;
+  const double elapsed = now - mStart;
+  if ((elapsed >= kSettleSeconds || done == mTotal) && done > 0 && elapsed > 0.0) {
+    const double speed = static_cast<double>(done) / mSampleRate / elapsed;
+    const double left = static_cast<double>(mTotal - done) / mSampleRate / speed;
+    std::snprintf(figures, sizeof figures, ", %.1fx real time, %s left", speed, TimeText(left).c_str());
+    line += figures;
+  }
+  const size_t width = line.size();
+  if (width < mDrawnWidth)
+    line += std::string(mDrawnWidth - width, ' ');
+  mOut << '\r' << line << std::flush;
+  mDrawnWidth = width;
 }
 
 void ProgressBar::Finish() {
-  if (!mDrawn)
+  if (mDrawnWidth == 0)
     return;
-  mOut << "\r" << std::string(kWidth + 20, ' ') << "\r" << std::flush;
-  mDrawn = false;
+  mOut << '\r' << std::string(mDrawnWidth, ' ') << '\r' << std::flush;
+  mDrawnWidth = 0;
 }
 
-bool ProgressBar::Wanted(int64_t frames, double sampleRate) {
-  return isatty(STDERR_FILENO) == 1 && static_cast<double>(frames) > kShortestSeconds * sampleRate;
+bool ProgressBar::Wanted(Mode mode, bool quiet) {
+  if (mode != Mode::Automatic)
+    return mode == Mode::On;
+  return !quiet && isatty(STDERR_FILENO) == 1;
 }
 
 } // namespace orvel::host

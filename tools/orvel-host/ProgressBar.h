@@ -1,31 +1,41 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 
 namespace orvel::host {
 
-// A one-line progress bar redrawn in place; it draws nothing when disabled. Main thread.
+// A one-line progress display redrawn in place, a few times a second: the share done, the audio
+// time done of the whole, the speed in multiples of real time and the time left. It draws
+// nothing when disabled. Main thread.
 class ProgressBar {
 public:
-  ProgressBar(std::ostream& out, int64_t total, bool enabled) : mOut(out), mTotal(total), mEnabled(enabled) {}
+  // Seconds on a steady clock; replaceable for tests.
+  using Clock = std::function<double()>;
+
+  ProgressBar(std::ostream& out, int64_t totalFrames, double sampleRate, bool enabled, Clock clock = {});
   ~ProgressBar() { Finish(); }
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
-  void Update(int64_t done);
+  void Update(int64_t framesDone);
   // Clears the line.
   void Finish();
 
-  // Worth drawing: the error stream is a terminal and the audio is longer than a few seconds.
-  static bool Wanted(int64_t frames, double sampleRate);
+  enum class Mode { Automatic, On, Off };
+  // On when asked, off when asked or quiet, else on when the error stream is a terminal.
+  static bool Wanted(Mode mode, bool quiet);
 
 private:
   std::ostream& mOut;
   const int64_t mTotal;
+  const double mSampleRate;
   const bool mEnabled;
-  bool mDrawn = false;
-  int mLastPercent = -1;
+  const Clock mClock;
+  const double mStart;
+  double mLastDraw = -1.0;
+  size_t mDrawnWidth = 0;
 };
 
 } // namespace orvel::host

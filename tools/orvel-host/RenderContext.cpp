@@ -18,40 +18,40 @@ RenderContext::RenderContext(Instance& instance, const ComponentRecord& componen
   if (!mProcess)
     throw HostError("the component registered no process procedure");
   for (const RecordedCall& call : component.declarations) {
-    if (!call.field || call.result != AAX_SUCCESS || call.call == "AddAuxOutputStem")
+    if (!call.field || call.result != AAX_SUCCESS || call.method == "AddAuxOutputStem")
       continue;
     const AAX_CFieldIndex field = *call.field;
-    if (call.call == "AddAudioIn") {
+    if (call.method == "AddAudioIn") {
       mInputs.assign(static_cast<size_t>(component.InputChannels()), nullptr);
       Point(field, mInputs.data());
-    } else if (call.call == "AddAudioOut") {
+    } else if (call.method == "AddAudioOut") {
       mOutputs.assign(static_cast<size_t>(component.OutputChannels()), nullptr);
       Point(field, mOutputs.data());
-    } else if (call.call == "AddAudioBufferLength") {
+    } else if (call.method == "AddAudioBufferLength") {
       Point(field, &mFrameCount);
-    } else if (call.call == "AddClock") {
+    } else if (call.method == "AddClock") {
       Point(field, &mClock);
-    } else if (call.call == "AddMIDINode") {
+    } else if (call.method == "AddMIDINode") {
       // Only the transport node has anything behind it; other nodes get an empty block.
       if (call.Integer("nodeType") == AAX_eMIDINodeType_Transport)
         Point(field, static_cast<AAX_IMIDINode*>(&mInstance.Services().TransportNode()));
       else
         Point(field, NewBlock(8));
-    } else if (call.call == "AddPrivateData") {
+    } else if (call.method == "AddPrivateData") {
       const int64_t size = *call.Integer("size");
       uint64_t* block = NewBlock(size);
       const AAX_Result result = mInstance.Effect().ResetFieldData(field, block, static_cast<uint32_t>(size));
       if (result != AAX_SUCCESS)
         throw HostError("ResetFieldData of " + FieldText(field) + " failed with result " + std::to_string(result));
       Point(field, block);
-    } else if (call.call == "AddDataInPort") {
+    } else if (call.method == "AddDataInPort") {
       const auto size = static_cast<uint32_t>(*call.Integer("packetSize"));
       mPorts.push_back({field, size, NewBlock(size)});
       Point(field, mPorts.back().block);
-    } else if (call.call == "AddMeters") {
+    } else if (call.method == "AddMeters") {
       const auto& ids = std::get<std::vector<int64_t>>(call.arguments.front().second);
       Point(field, NewBlock(static_cast<int64_t>(ids.size() * sizeof(float))));
-    } else if (call.call == "AddSideChainIn") {
+    } else if (call.method == "AddSideChainIn") {
       Point(field, NewBlock(sizeof(int32_t)));
     }
   }

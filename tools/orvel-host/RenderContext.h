@@ -6,7 +6,7 @@
 
 #include "platform/aax/AAX_RenderInfo.h"
 #include "tools/orvel-host/Instance.h"
-#include "tools/orvel-host/RegistrationRecord.h"
+#include "tools/orvel-host/host-side/RegistrationRecord.h"
 
 namespace orvel::host {
 

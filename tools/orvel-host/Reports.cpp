@@ -5,9 +5,53 @@
 #include <iomanip>
 #include <variant>
 
+#include "tools/orvel-host/PropertyNames.h"
+
 namespace orvel::host {
 
 namespace {
+
+// The length of the valid UTF-8 sequence at the start of text, or 0.
+size_t SequenceLength(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto continues = [&](size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+    return i < text.size() && byte(i) >= low && byte(i) <= high;
+  };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return continues(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    return continues(1, low, high) && continues(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+    return continues(1, low, high) && continues(2) && continues(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+Json Safe(const Json& json) {
+  if (json.is_string())
+    return SafeText(json.get_ref<const std::string&>());
+  if (json.is_array()) {
+    Json array = Json::array();
+    for (const Json& item : json)
+      array.push_back(Safe(item));
+    return array;
+  }
+  if (json.is_object()) {
+    Json object = Json::object();
+    for (const auto& item : json.items())
+      object[SafeText(item.key())] = Safe(item.value());
+    return object;
+  }
+  return json;
+}
 
 std::string Hex32(int64_t value) {
   char text[16];
@@ -35,34 +79,17 @@ std::string ValueText(int64_t value) {
   return text + ")";
 }
 
-std::string ArgumentText(const CallArgument& argument) {
-  if (const auto* integer = std::get_if<int64_t>(&argument))
-    return std::to_string(*integer);
-  if (const auto* text = std::get_if<std::string>(&argument))
-    return "\"" + *text + "\"";
-  std::string list;
-  for (const int64_t item : std::get<std::vector<int64_t>>(argument))
-    list += (list.empty() ? "" : ",") + std::to_string(item);
-  return "[" + list + "]";
-}
-
-std::string CallText(const RecordedCall& call) {
-  std::string text = call.call;
-  if (call.field)
-    text += " field " + std::to_string(*call.field);
-  for (const auto& [name, value] : call.arguments)
-    text += " " + name + "=" + ArgumentText(value);
-  if (call.result != AAX_SUCCESS)
-    text += " -> " + std::to_string(call.result);
-  return text;
-}
-
-template <class Items, class ToText>
-std::string Joined(const Items& items, ToText toText) {
+template <class Items, class ToText> std::string Joined(const Items& items, ToText toText) {
   std::string text;
   for (const auto& item : items)
     text += (text.empty() ? "" : ", ") + toText(item);
   return text.empty() ? "(none)" : text;
+}
+
+Json PropertyJson(const Property& property) {
+  const char* name = PropertyName(property.first);
+  return {
+      {"number", property.first}, {"name", name ? Json(name) : Json(nullptr)}, {"value", property.second}};
 }
 
 Json ComponentJson(const ComponentRecord& component) {
@@ -74,12 +101,54 @@ Json ComponentJson(const ComponentRecord& component) {
   for (const RecordedCall& call : component.declarations)
     json["declarations"].push_back(RecordedCallJson(call));
   json["properties"] = Json::array();
-  for (const auto& [number, value] : component.properties)
-    json["properties"].push_back(Json::array({number, value}));
+  for (const Property& property : component.properties)
+    json["properties"].push_back(PropertyJson(property));
   return json;
 }
 
+Json ValuesJson(const FinalValues& values) {
+  Json json = Json::array();
+  for (const ParameterValue& value : values.values)
+    json.push_back({{"name", value.name},
+                    {"text", value.text},
+                    {"normalized", value.normalized},
+                    {"value", value.value}});
+  return json;
+}
+
+void PrintValues(std::ostream& out, const FinalValues& values) {
+  out << "params      "
+      << (values.fromStateChunk ? "plain values, from the saved state:"
+                                : "normalised values (the module gives no saved state):")
+      << '\n';
+  for (const ParameterValue& value : values.values)
+    out << "  " << std::left << std::setw(22) << value.name << std::setw(12) << value.text
+        << ExactNumber(value.value) << '\n';
+}
+
 } // namespace
+
+std::string SafeText(std::string_view text) {
+  std::string safe;
+  while (!text.empty()) {
+    const size_t length = SequenceLength(text);
+    if (length == 0) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                    static_cast<unsigned>(static_cast<unsigned char>(text[0])));
+      safe += escaped;
+      text.remove_prefix(1);
+    } else {
+      safe.append(text.substr(0, length));
+      text.remove_prefix(length);
+    }
+  }
+  return safe;
+}
+
+std::string DumpJson(const Json& json) {
+  return Safe(json).dump(2, ' ', false, Json::error_handler_t::replace);
+}
 
 std::string ExactNumber(double value) {
   char text[32];
@@ -89,7 +158,7 @@ std::string ExactNumber(double value) {
 
 Json RecordedCallJson(const RecordedCall& call) {
   Json json;
-  json["call"] = call.call;
+  json["call"] = call.Name();
   if (call.field)
     json["field"] = *call.field;
   for (const auto& [name, value] : call.arguments)
@@ -137,7 +206,8 @@ void PrintRegistration(std::ostream& out, const RegistrationRecord& registration
   const auto line = [&](const char* label, const std::string& value) {
     out << std::left << std::setw(18) << label << value << '\n';
   };
-  line("result", std::to_string(registration.result) + (registration.result == ACF_OK ? " (success)" : " (failure)"));
+  line("result",
+       std::to_string(registration.result) + (registration.result == ACF_OK ? " (success)" : " (failure)"));
   if (!effect) {
     line("effect", "(none described)");
     return;
@@ -152,22 +222,29 @@ void PrintRegistration(std::ostream& out, const RegistrationRecord& registration
                                                                         : "");
        }));
   line("manufacturer", registration.manufacturer ? "\"" + *registration.manufacturer + "\"" : "(none)");
-  line("package names", Joined(registration.packageNames, [](const std::string& name) { return "\"" + name + "\""; }));
+  line("package names",
+       Joined(registration.packageNames, [](const std::string& name) { return "\"" + name + "\""; }));
   line("package version", registration.packageVersion ? Hex32(*registration.packageVersion) : "(none)");
   for (size_t i = 0; i < effect->components.size(); ++i) {
     const ComponentRecord& component = effect->components[i];
     out << "component " << i << ": " << component.InputChannels() << " in, " << component.OutputChannels()
         << " out" << (component.added ? "" : " (not added)") << '\n';
     out << "  declarations\n";
-    for (size_t d = 0; d < component.declarations.size(); ++d)
-      out << "    " << std::right << std::setw(2) << d + 1 << "  " << CallText(component.declarations[d]) << '\n';
+    for (size_t d = 0; d < component.declarations.size(); ++d) {
+      const RecordedCall& call = component.declarations[d];
+      out << "    " << std::right << std::setw(2) << d + 1 << "  " << call.Text()
+          << (call.result == AAX_SUCCESS ? "" : " -> " + std::to_string(call.result)) << '\n';
+    }
     out << "  properties\n";
-    for (const auto& [number, value] : component.properties)
-      out << "    " << std::right << std::setw(4) << number << "  " << ValueText(value) << '\n';
+    for (const auto& [number, value] : component.properties) {
+      const char* name = PropertyName(number);
+      out << "    " << std::right << std::setw(4) << number << "  " << std::left << std::setw(25)
+          << (name ? name : "(unnamed)") << ValueText(value) << '\n';
+    }
   }
 }
 
-Json ParametersJson(const std::vector<HostParameter>& parameters) {
+Json ParametersJson(const AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters) {
   Json json = Json::array();
   for (const HostParameter& parameter : parameters)
     json.push_back({{"id", parameter.id},
@@ -176,26 +253,42 @@ Json ParametersJson(const std::vector<HostParameter>& parameters) {
                     {"steps", parameter.steps},
                     {"discrete", parameter.discrete},
                     {"automatable", parameter.automatable},
-                    {"normalized", parameter.defaultNormalized},
-                    {"text", parameter.defaultText}});
+                    {"switch", parameter.IsSwitch()},
+                    {"min", parameter.minText},
+                    {"max", parameter.maxText},
+                    {"minValue", parameter.minNumber ? Json(*parameter.minNumber) : Json(nullptr)},
+                    {"maxValue", parameter.maxNumber ? Json(*parameter.maxNumber) : Json(nullptr)},
+                    {"unit", parameter.unit},
+                    {"default", parameter.defaultText},
+                    {"defaultNormalized", parameter.defaultNormalized},
+                    {"text", CurrentText(effect, parameter)},
+                    {"normalized", CurrentNormalized(effect, parameter)}});
   return json;
 }
 
-void PrintParameters(std::ostream& out, const std::vector<HostParameter>& parameters) {
-  out << std::left << std::setw(5) << "id" << std::setw(22) << "name" << std::setw(8) << "type" << std::setw(7)
-      << "steps" << std::setw(12) << "kind" << std::setw(13) << "automatable" << std::setw(12) << "default"
-      << "text\n";
-  for (const HostParameter& parameter : parameters)
-    out << std::left << std::setw(5) << ("\"" + parameter.id + "\"") << std::setw(22) << parameter.name
-        << std::setw(8) << parameter.type << std::setw(7) << parameter.steps << std::setw(12)
-        << (parameter.discrete ? "discrete" : "continuous") << std::setw(13) << (parameter.automatable ? "yes" : "no")
-        << std::setw(12) << ExactNumber(parameter.defaultNormalized) << parameter.defaultText << '\n';
+void PrintParameters(std::ostream& out, const AAX_IACFEffectParameters& effect,
+                     const std::vector<HostParameter>& parameters) {
+  out << std::left << std::setw(5) << "id" << std::setw(21) << "name" << std::setw(22) << "range"
+      << std::setw(6) << "unit" << std::setw(10) << "default" << std::setw(10) << "current" << std::setw(7)
+      << "steps"
+      << "kind\n";
+  for (const HostParameter& parameter : parameters) {
+    const std::string kind = parameter.discrete ? "discrete" : "continuous";
+    out << std::left << std::setw(5) << ("\"" + parameter.id + "\"") << std::setw(21) << parameter.name
+        << std::setw(22) << (parameter.minText + " .. " + parameter.maxText) << std::setw(6)
+        << (parameter.unit.empty() ? "-" : parameter.unit) << std::setw(10) << parameter.defaultText
+        << std::setw(10) << CurrentText(effect, parameter) << std::setw(7) << parameter.steps << kind
+        << (parameter.IsSwitch() ? ", on/off" : "") << '\n';
+  }
 }
 
 Json RenderSummaryJson(const RenderSummary& summary) {
   Json json;
   json["input"] = summary.input;
   json["output"] = summary.output;
+  json["inputFormat"] = summary.inputFormat;
+  json["outputFormat"] = summary.outputFormat;
+  json["state"] = summary.state.empty() ? Json(nullptr) : Json(summary.state);
   json["frames"] = summary.frames;
   json["sampleRate"] = summary.sampleRate;
   json["channels"] = summary.channels;
@@ -216,21 +309,31 @@ void PrintRenderSummary(std::ostream& out, const RenderSummary& summary) {
   const auto line = [&](const char* label, const std::string& value) {
     out << std::left << std::setw(12) << label << value << '\n';
   };
-  line("input", summary.input);
-  line("output", summary.output);
+  line("input", summary.input + " (" + summary.inputFormat + ")");
+  line("output", summary.output + " (" + summary.outputFormat + ")");
+  if (!summary.state.empty())
+    line("state", summary.state);
   line("frames", std::to_string(summary.frames));
   line("sampleRate", ExactNumber(summary.sampleRate));
   line("channels", std::to_string(summary.channels));
   line("latency", std::to_string(summary.latency) +
                       (summary.raw ? " (output as the plug-in gave it)" : " (output aligned to the input)"));
   line("block", std::to_string(summary.block));
-  out << "params      "
-      << (summary.params.fromStateChunk ? "plain values, from the saved state:"
-                                        : "normalised values (the module gives no saved state):")
-      << '\n';
-  for (const ParameterValue& value : summary.params.values)
-    out << "  " << std::left << std::setw(22) << value.name << std::setw(26) << ExactNumber(value.value) << value.text
-        << '\n';
+  PrintValues(out, summary.params);
+}
+
+Json StateSummaryJson(const StateSummary& summary) {
+  Json json;
+  json["file"] = summary.file;
+  json["bytes"] = summary.bytes;
+  json["paramSource"] = summary.params.fromStateChunk ? "state chunk" : "normalized";
+  json["params"] = ValuesJson(summary.params);
+  return json;
+}
+
+void PrintStateSummary(std::ostream& out, const StateSummary& summary) {
+  out << std::left << std::setw(12) << "state" << summary.file << " (" << summary.bytes << " bytes)\n";
+  PrintValues(out, summary.params);
 }
 
 } // namespace orvel::host

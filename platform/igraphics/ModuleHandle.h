@@ -1,0 +1,12 @@
+#pragma once
+
+namespace iplug::igraphics {
+
+// The handle of the loaded module (shared library or executable) that holds `address`: the base
+// address at which the system mapped it, or null when the address lies in no module.
+void* ModuleHandleOf(const void* address);
+
+// The handle of the module that the toolkit is linked into.
+void* ThisModuleHandle();
+
+} // namespace iplug::igraphics

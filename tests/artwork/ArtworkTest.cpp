@@ -1,0 +1,245 @@
+// The editor's committed bitmaps: the sizes, storage and frames the editor loads them by, and that
+// tools/artwork still draws exactly these bytes.
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint8_t kPalette = 3;
+constexpr std::uint8_t kRgba = 6;
+
+struct Bitmap {
+  const char* file;
+  int width, height, frames;
+  std::uint8_t colourType;
+  bool control; // drawn over the background, so it must leave the panel visible around it
+};
+
+void PrintTo(const Bitmap& b, std::ostream* os) {
+  *os << b.file;
+}
+
+const Bitmap kBitmaps[] = {
+    {"BG@2X.PNG", 2050, 702, 1, kPalette, false},   {"KNOB@2X.PNG", 188, 11468, 61, kPalette, true},
+    {"SCREW@2X.PNG", 72, 4392, 61, kPalette, true}, {"LF@2X.PNG", 168, 744, 4, kPalette, true},
+    {"HF@2X.PNG", 190, 1330, 7, kPalette, true},    {"HA@2X.PNG", 110, 486, 3, kPalette, true},
+    {"SWD@2X.PNG", 96, 192, 2, kPalette, true},     {"LIGHT@2X.PNG", 98, 196, 2, kPalette, true},
+    {"OVER@2X.PNG", 256, 60, 2, kRgba, true},
+};
+
+const std::filesystem::path kResources = std::filesystem::path(ORVEL_SOURCE_DIR) / "resources";
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+         (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+// The chunk types of a PNG in file order; empty when the signature or a chunk length is wrong.
+std::vector<std::string> chunkTypes(const std::vector<std::uint8_t>& png) {
+  const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 8 || !std::equal(std::begin(signature), std::end(signature), png.begin())) {
+    return {};
+  }
+  std::vector<std::string> types;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t length = bigEndian(png, at);
+    if (at + 12 + length > png.size()) {
+      return {};
+    }
+    types.emplace_back(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    at += 12 + length;
+  }
+  return types;
+}
+
+struct Decoded {
+  int width = 0, height = 0;
+  std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> rgba{nullptr, stbi_image_free};
+  const stbi_uc* pixel(int x, int y) const {
+    return rgba.get() + 4 * (static_cast<std::size_t>(y) * width + x);
+  }
+};
+
+Decoded decode(const std::vector<std::uint8_t>& png) {
+  Decoded d;
+  int channels = 0;
+  d.rgba.reset(
+      stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &d.width, &d.height, &channels, 4));
+  return d;
+}
+
+class CommittedBitmap : public ::testing::TestWithParam<Bitmap> {
+protected:
+  void SetUp() override {
+    png = readBytes(kResources / GetParam().file);
+    ASSERT_FALSE(png.empty()) << GetParam().file << " is missing";
+  }
+  std::vector<std::uint8_t> png;
+};
+
+TEST_P(CommittedBitmap, HeaderGivesTheSizeAndStorageTheEditorExpects) {
+  const Bitmap& b = GetParam();
+  const std::vector<std::string> types = chunkTypes(png);
+  ASSERT_FALSE(types.empty()) << "not a well-formed PNG";
+  ASSERT_EQ(types.front(), "IHDR");
+  EXPECT_EQ(types.back(), "IEND");
+  EXPECT_EQ(bigEndian(png, 16), static_cast<std::uint32_t>(b.width));
+  EXPECT_EQ(bigEndian(png, 20), static_cast<std::uint32_t>(b.height));
+  EXPECT_EQ(png[24], 8) << "bit depth";
+  EXPECT_EQ(png[25], b.colourType) << "colour type";
+  const bool hasPalette = std::find(types.begin(), types.end(), "PLTE") != types.end();
+  EXPECT_EQ(hasPalette, b.colourType == kPalette);
+  EXPECT_EQ(b.height % b.frames, 0);
+}
+
+TEST_P(CommittedBitmap, DecodesToFramesThatEachShowSomethingNew) {
+  const Bitmap& b = GetParam();
+  const Decoded d = decode(png);
+  ASSERT_TRUE(d.rgba) << stbi_failure_reason();
+  ASSERT_EQ(d.width, b.width);
+  ASSERT_EQ(d.height, b.height);
+  const int rows = b.height / b.frames;
+  const std::size_t frameBytes = 4 * static_cast<std::size_t>(b.width) * rows;
+  for (int f = 1; f < b.frames; ++f) {
+    EXPECT_FALSE(
+        std::equal(d.pixel(0, f * rows), d.pixel(0, f * rows) + frameBytes, d.pixel(0, (f - 1) * rows)))
+        << "frame " << f + 1 << " repeats frame " << f;
+  }
+}
+
+// The background is opaque; a control leaves its frame's corners clear so the panel shows around it.
+TEST_P(CommittedBitmap, CoversTheEditorOrLeavesItsCornersClear) {
+  const Bitmap& b = GetParam();
+  const Decoded d = decode(png);
+  ASSERT_TRUE(d.rgba);
+  const int rows = b.height / b.frames;
+  if (!b.control) {
+    for (int y = 0; y < d.height; ++y) {
+      for (int x = 0; x < d.width; ++x) {
+        ASSERT_EQ(d.pixel(x, y)[3], 255) << "at " << x << ", " << y;
+      }
+    }
+    return;
+  }
+  for (int f = 0; f < b.frames; ++f) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {b.width - 1, 0}, {0, rows - 1}, {b.width - 1, rows - 1}}) {
+      EXPECT_EQ(d.pixel(x, f * rows + y)[3], 0) << "frame " << f + 1 << " corner " << x << ", " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, CommittedBitmap, ::testing::ValuesIn(kBitmaps),
+                         [](const ::testing::TestParamInfo<Bitmap>& param) {
+                           const std::string file = param.param.file;
+                           return file.substr(0, file.find('@'));
+                         });
+
+// Frame 2 of the lamp says "engaged": it must read as lit, not merely differ.
+TEST(EngageLamp, SecondFrameGlowsRed) {
+  const Decoded d = decode(readBytes(kResources / "LIGHT@2X.PNG"));
+  ASSERT_TRUE(d.rgba);
+  const int rows = d.height / 2;
+  double red[2] = {0.0, 0.0};
+  for (int f = 0; f < 2; ++f) {
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < d.width; ++x) {
+        const stbi_uc* p = d.pixel(x, f * rows + y);
+        red[f] += p[0] * (p[3] / 255.0);
+      }
+    }
+  }
+  EXPECT_GT(red[1], 1.5 * red[0]);
+}
+
+#ifdef ORVEL_ARTWORK_PATH
+int runArtwork(const std::string& arguments) {
+  const int status = std::system(("\"" ORVEL_ARTWORK_PATH "\" " + arguments + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ArtworkProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder =
+        std::filesystem::temp_directory_path() /
+        ("orvel-artwork-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string pathOf(const char* name) const { return "\"" + (folder / name).string() + "\""; }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(ArtworkProgram, RedrawsTheCommittedBytesExactly) {
+  ASSERT_EQ(runArtwork("--out " + pathOf("out")), 0);
+  std::set<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
+    written.insert(entry.path().filename().string());
+  }
+  std::set<std::string> expected;
+  for (const Bitmap& b : kBitmaps) {
+    expected.insert(b.file);
+    EXPECT_TRUE(readBytes(folder / "out" / b.file) == readBytes(kResources / b.file))
+        << b.file << " differs from the committed one: regenerate resources/";
+  }
+  EXPECT_EQ(written, expected);
+}
+
+TEST_F(ArtworkProgram, PreviewIsTheWholePanelAtOneX) {
+  ASSERT_EQ(runArtwork("--preview " + pathOf("panel.png") + " --frame 2"), 0);
+  const std::vector<std::uint8_t> png = readBytes(folder / "panel.png");
+  const Decoded d = decode(png);
+  ASSERT_TRUE(d.rgba);
+  EXPECT_EQ(d.width, 1025);
+  EXPECT_EQ(d.height, 351);
+  EXPECT_EQ(png[25], kRgba);
+}
+
+TEST_F(ArtworkProgram, RefusesBadCommandLinesAndWritesNothing) {
+  std::filesystem::create_directories(folder / "no-fonts");
+  struct Case {
+    std::string arguments;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", "nothing to do"},
+      {"--preview " + pathOf("p.png") + " --frame 0", "frames count from 1"},
+      {"--out " + pathOf("out") + " --frame 3", "--frame needs --preview"},
+      {"--out " + pathOf("out") + " --fonts " + pathOf("missing"), "font folder missing"},
+      {"--out " + pathOf("out") + " --fonts " + pathOf("no-fonts"), "font files missing"},
+      {"--out " + pathOf("out") + " --resolution 3", "unknown option"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(runArtwork(c.arguments), 0) << c.why;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out")) << c.why;
+    EXPECT_FALSE(std::filesystem::exists(folder / "p.png")) << c.why;
+  }
+}
+#endif
+
+} // namespace

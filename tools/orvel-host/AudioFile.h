@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/orvel-host/AudioBuffer.h"
+
+struct sf_private_tag;
+
+namespace orvel::host {
+
+// Audio files through libsndfile, read and written a few thousand frames at a time, so that a
+// file of any length takes the same memory. Samples travel as 32-bit floats in planar channels;
+// integer files read scaled to -1..1 and write clipped to it. Main thread.
+
+struct SoundFileCloser {
+  void operator()(sf_private_tag* file) const;
+};
+using SoundFile = std::unique_ptr<sf_private_tag, SoundFileCloser>;
+
+class AudioFileReader {
+public:
+  // Throws HostError naming the file and why it cannot be read: missing, a folder, unreadable,
+  // not audio that libsndfile reads, no channels or no sample rate.
+  explicit AudioFileReader(const std::string& path);
+
+  const std::string& Path() const { return mPath; }
+  int Channels() const { return mChannels; }
+  int SampleRate() const { return mSampleRate; }
+  // The length the file states; -1 when it states none.
+  int64_t Frames() const { return mFrames; }
+  // libsndfile's format code (container | encoding).
+  int Format() const { return mFormat; }
+
+  // Reads up to frames frames into channels[0 .. Channels()-1]; returns how many it read, 0 at
+  // the end. Throws HostError when the file cannot be read further.
+  int64_t Read(float* const* channels, int64_t frames);
+
+private:
+  std::string mPath;
+  SoundFile mFile;
+  int mChannels = 0;
+  int mSampleRate = 0;
+  int64_t mFrames = -1;
+  int mFormat = 0;
+  std::vector<float> mInterleaved;
+};
+
+class AudioFileWriter {
+public:
+  // Creates the file in format (container | encoding); throws HostError when it cannot.
+  AudioFileWriter(const std::string& path, int format, int channels, int sampleRate);
+
+  const std::string& Path() const { return mPath; }
+  int Format() const { return mFormat; }
+  // Throws HostError when the frames cannot be written.
+  void Write(const float* const* channels, int64_t frames);
+  // Finishes the file; throws HostError when that fails. The destructor closes quietly.
+  void Close();
+
+private:
+  std::string mPath;
+  SoundFile mFile;
+  int mChannels = 0;
+  int mFormat = 0;
+  std::vector<float> mInterleaved;
+};
+
+// The format an output file is written in: the container that its name's extension asks for
+// (".wav", ".aif" or ".aiff", ".flac", ...), else the input's; the encoding that `encoding` names
+// ("pcm16", "pcm24", "pcm32", "float", "double"), else the input's when it is float or double,
+// else 32-bit float where the container holds floats, else the input's. Throws UsageError for an
+// unknown encoding or one the container cannot hold.
+int OutputFormat(const std::string& outputPath, int inputFormat, const std::string& encoding, int channels,
+                 int sampleRate);
+
+// "WAV, 24-bit integer" and the like.
+std::string FormatName(int format);
+
+// Whole files, for the demo's signal and for tests.
+AudioBuffer ReadAudioFile(const std::string& path);
+void WriteFloatWav(const std::string& path, const AudioBuffer& audio);
+
+} // namespace orvel::host

@@ -1,0 +1,48 @@
+#include "tools/orvel-host/PluginSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "tools/orvel-host/HostError.h"
+
+#ifndef ORVEL_DEFAULT_MODULE
+#define ORVEL_DEFAULT_MODULE "Orvel.so"
+#endif
+
+namespace orvel::host {
+
+namespace {
+
+const ComponentRecord& ComponentFor(Host& host, int channels) {
+  const EffectRecord& effect = host.RegisteredEffect();
+  if (const ComponentRecord* component = effect.ComponentFor(channels))
+    return *component;
+  std::string counts;
+  for (const ComponentRecord& component : effect.components)
+    if (component.added)
+      counts += (counts.empty() ? "" : " or ") + std::to_string(component.InputChannels());
+  throw HostError("the module has no component for " + std::to_string(channels) + " channels; it takes " +
+                  (counts.empty() ? "none" : counts));
+}
+
+} // namespace
+
+PluginSession::PluginSession(const std::string& modulePath, int channels, float sampleRate,
+                             const Console& console)
+    : mHost(modulePath, console.Echo()), mComponent(ComponentFor(mHost, channels)),
+      mInstance(mHost.RegisteredEffect(), mComponent, sampleRate),
+      mParameters(ListParameters(mInstance.Effect())) {}
+
+std::string ModuleFile(const std::string& named) {
+  std::string path = named;
+  if (path.empty()) {
+    const char* fromEnvironment = std::getenv("ORVEL_MODULE");
+    path = fromEnvironment && *fromEnvironment ? fromEnvironment : ORVEL_DEFAULT_MODULE;
+  }
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
+}
+
+} // namespace orvel::host

@@ -1,0 +1,41 @@
+#include <cstdio>
+
+#include "tools/orvel-host/Commands.h"
+#include "tools/orvel-host/Host.h"
+#include "tools/orvel-host/HostError.h"
+
+#ifndef ORVEL_HOST_VERSION
+#define ORVEL_HOST_VERSION "unknown"
+#endif
+
+namespace orvel::host {
+
+namespace {
+
+// Major number times 65536, plus minor times 256, plus patch.
+std::string VersionText(uint32_t code) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%u.%u.%u", code >> 16, (code >> 8) & 0xFFu, code & 0xFFu);
+  return text;
+}
+
+} // namespace
+
+int VersionCommand(const std::string& modulePath, const Console& console) {
+  console.out << "orvel-host " << ORVEL_HOST_VERSION << '\n' << std::flush;
+  Host host(modulePath, console.Echo());
+  const RegistrationRecord& registration = host.Register();
+  const EffectRecord* effect = registration.MainEffect();
+  uint64_t sdk = 0;
+  const bool hasSdk = host.LoadedModule().GetSDKVersion(&sdk) == ACF_OK;
+  char sdkText[32];
+  std::snprintf(sdkText, sizeof sdkText, "0x%016llX", static_cast<unsigned long long>(sdk));
+  console.out << "module " << modulePath << ": "
+              << (effect && !effect->names.empty() ? effect->names.front() : std::string("(unnamed)")) << ' '
+              << (registration.packageVersion ? VersionText(*registration.packageVersion) : "(no version)")
+              << (registration.manufacturer ? " by " + *registration.manufacturer : "")
+              << (hasSdk ? std::string(", SDK version ") + sdkText : "") << '\n';
+  return registration.result == ACF_OK ? kExitSuccess : kExitFailure;
+}
+
+} // namespace orvel::host
