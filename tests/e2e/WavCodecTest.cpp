@@ -1,13 +1,19 @@
 // Our own WAV codec, which carries the host's audio files where there is no libsndfile.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tools/orvel-host/AudioBuffer.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/WavCodec.h"
 
@@ -88,6 +94,54 @@ Bytes Float64(std::initializer_list<double> values) {
   return bytes;
 }
 
+// A file in the temporary folder, named after the running test (parameterised names hold a '/').
+std::string TempPath(const std::string& name) {
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(test.begin(), test.end(), '/', '-');
+  return (std::filesystem::temp_directory_path() / ("orvel-wav-" + test + "-" + name)).string();
+}
+
+std::string Stored(const Bytes& bytes, const std::string& name = "in.wav") {
+  const std::string path = TempPath(name);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+Bytes BytesOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Reads the whole file, in blocks of the given number of frames.
+AudioBuffer ReadWav(const std::string& path, int64_t blockFrames = 3) {
+  const std::unique_ptr<WavStream> stream = WavStream::OpenForReading(path);
+  AudioBuffer audio;
+  audio.sampleRate = stream->SampleRate();
+  audio.channels.assign(static_cast<size_t>(stream->Channels()), {});
+  std::vector<float> block(static_cast<size_t>(blockFrames * stream->Channels()));
+  for (int64_t got; (got = stream->ReadFrames(block.data(), blockFrames)) > 0;)
+    for (int64_t f = 0; f < got; ++f)
+      for (size_t c = 0; c < audio.channels.size(); ++c)
+        audio.channels[c].push_back(block[static_cast<size_t>(f) * audio.channels.size() + c]);
+  return audio;
+}
+
+// Writes the audio at the encoding, in blocks of the given number of frames.
+void WriteWav(const std::string& path, const AudioBuffer& audio, int encoding, int64_t blockFrames = 3) {
+  const std::unique_ptr<WavStream> stream =
+      WavStream::Create(path, encoding, audio.Channels(), static_cast<int>(audio.sampleRate));
+  std::vector<float> block;
+  for (int64_t start = 0; start < audio.Frames(); start += blockFrames) {
+    block.clear();
+    for (int64_t f = start; f < std::min(audio.Frames(), start + blockFrames); ++f)
+      for (const auto& channel : audio.channels)
+        block.push_back(channel[static_cast<size_t>(f)]);
+    stream->WriteFrames(block.data(), static_cast<int64_t>(block.size()) / audio.Channels());
+  }
+  stream->Finish();
+}
+
 struct DecodeCase {
   const char* name;
   Layout layout;
@@ -99,7 +153,7 @@ class WavDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(WavDecoding, ScalesEverySampleFormatToPlusMinusOne) {
   const DecodeCase& c = GetParam();
-  const AudioBuffer audio = DecodeWav(WavFile(c.layout, c.data), "in.wav");
+  const AudioBuffer audio = ReadWav(Stored(WavFile(c.layout, c.data)));
   EXPECT_EQ(audio.sampleRate, c.layout.rate);
   ASSERT_EQ(audio.Channels(), 1);
   EXPECT_EQ(audio.channels[0], c.expected);
@@ -128,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WavCodec, FramesAreSplitIntoChannels) {
   const AudioBuffer audio =
-      DecodeWav(WavFile({.channels = 2}, {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20, 0x00, 0xE0}), "s.wav");
+      ReadWav(Stored(WavFile({.channels = 2}, {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20, 0x00, 0xE0})));
   ASSERT_EQ(audio.Channels(), 2);
   EXPECT_EQ(audio.channels[0], (std::vector<float>{0.5f, 0.25f}));
   EXPECT_EQ(audio.channels[1], (std::vector<float>{-0.5f, -0.25f}));
@@ -142,8 +196,10 @@ TEST(WavCodec, FloatFilesRoundTripEveryBit) {
   audio.channels = {{0.0f, -0.0f, 1.5f, tiny},
                     {nan, -std::numeric_limits<float>::infinity(), 3e38f, -1e-20f},
                     {1, 2, 3, 4}};
-  const Bytes file = EncodeFloatWav(audio, "out.wav");
-  const AudioBuffer back = DecodeWav(file, "out.wav");
+  const std::string path = TempPath("out.wav");
+  WriteWav(path, audio, kWavFloat);
+  const Bytes file = BytesOf(path);
+  const AudioBuffer back = ReadWav(path, 4096);
   EXPECT_EQ(back.sampleRate, 44100.0);
   ASSERT_EQ(back.Channels(), 3);
   for (size_t c = 0; c < 3; ++c)
@@ -190,32 +246,74 @@ TEST(WavCodec, RefusedFilesSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string path = Stored(c.file, "bad.wav");
     try {
-      DecodeWav(c.file, "bad.wav");
+      WavStream::OpenForReading(path);
       ADD_FAILURE() << "decoded";
     } catch (const HostError& error) {
       const std::string text = error.what();
-      EXPECT_EQ(text.rfind("cannot read bad.wav: ", 0), 0u) << text;
+      EXPECT_EQ(text.rfind("cannot read " + path + ": ", 0), 0u) << text;
       EXPECT_NE(text.find(c.says), std::string::npos) << text;
     }
   }
 }
 
-TEST(WavCodec, RefusesBuffersTheFormatCannotHold) {
-  AudioBuffer noChannels;
-  AudioBuffer noRate;
-  noRate.channels.assign(1, {0.0f});
-  noRate.sampleRate = 0.4;
-  AudioBuffer nanRate = noRate;
-  nanRate.sampleRate = std::nan("");
-  AudioBuffer hugeRate = noRate;
-  hugeRate.sampleRate = 1e12;
-  for (const AudioBuffer* audio : {&noChannels, &noRate, &nanRate, &hugeRate})
-    EXPECT_THROW(EncodeFloatWav(*audio, "out.wav"), HostError);
-  noRate.sampleRate = 0.6;
-  EXPECT_EQ(DecodeWav(EncodeFloatWav(noRate, "out.wav"), "out.wav").sampleRate, 1.0)
-      << "rounded to whole hertz";
+TEST(WavCodec, RefusesWhatTheFormatCannotHold) {
+  const std::string path = TempPath("out.wav");
+  EXPECT_THROW(WavStream::Create(path, kWavFloat, 0, 48000), HostError);
+  EXPECT_THROW(WavStream::Create(path, kWavFloat, 2, 0), HostError);
+  EXPECT_THROW(WavStream::Create(path, kWavPcmU8, 2, 48000), HostError) << "8-bit files are read only";
+  EXPECT_THROW(WavStream::Create(path, 0x0042, 2, 48000), HostError);
+  EXPECT_THROW(WavStream::Create(TempPath("no-such-folder/out.wav"), kWavFloat, 2, 48000), HostError);
+  EXPECT_THROW(WavStream::OpenForReading(TempPath("missing.wav")), HostError);
 }
+
+struct EncodingCase {
+  const char* name;
+  int encoding;
+  float resolution;
+};
+
+class WavEncodings : public ::testing::TestWithParam<EncodingCase> {};
+
+// Blocks of every size, and a frame count that leaves the 24-bit data chunk of odd length.
+TEST_P(WavEncodings, RoundTripWithinTheirResolutionAndClipAtFullScale) {
+  const EncodingCase& c = GetParam();
+  AudioBuffer audio;
+  audio.sampleRate = 96000.0;
+  audio.channels.assign(1, {});
+  for (int n = 0; n < 1001; ++n)
+    audio.channels[0].push_back(std::sin(0.01f * static_cast<float>(n)) * 0.9f);
+  audio.channels[0][10] = 1.5f;
+  audio.channels[0][11] = -1.5f;
+  const std::string path = TempPath("round.wav");
+  WriteWav(path, audio, c.encoding, 7);
+  EXPECT_EQ(BytesOf(path).size() % 2, 0u) << "chunks keep an even length";
+
+  const std::unique_ptr<WavStream> stream = WavStream::OpenForReading(path);
+  EXPECT_EQ(stream->Encoding(), c.encoding);
+  EXPECT_EQ(stream->Frames(), 1001);
+  EXPECT_EQ(stream->SampleRate(), 96000);
+  const AudioBuffer back = ReadWav(path, 64);
+  ASSERT_EQ(back.Frames(), 1001);
+  const bool integer = c.resolution > 0.f;
+  for (size_t n = 0; n < 1001; ++n) {
+    float expected = audio.channels[0][n];
+    if (integer)
+      expected = std::clamp(expected, -1.0f, 1.0f - c.resolution);
+    EXPECT_NEAR(back.channels[0][n], expected, c.resolution) << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, WavEncodings,
+                         ::testing::Values(EncodingCase{"Pcm16", kWavPcm16, 1.0f / 32768.0f},
+                                           EncodingCase{"Pcm24", kWavPcm24, 1.0f / 8388608.0f},
+                                           EncodingCase{"Pcm32", kWavPcm32, 2.5e-7f},
+                                           EncodingCase{"Float", kWavFloat, 0.0f},
+                                           EncodingCase{"Double", kWavDouble, 0.0f}),
+                         [](const ::testing::TestParamInfo<EncodingCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace orvel::host

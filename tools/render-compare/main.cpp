@@ -1,24 +1,27 @@
 // Compares two renders of the same input, sample by sample, and says how many samples differ and
 // by how much: orvel-render-compare A.wav B.wav [--max-ulp N]. Exits 0 when the renders have the
 // same shape and no sample lies more than N (default 1) floats apart, 1 otherwise, 2 on bad input.
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/WavCodec.h"
 #include "tools/render-compare/RenderComparison.h"
 
 namespace {
 
 orvel::host::AudioBuffer ReadWav(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    throw orvel::host::HostError("cannot read " + path + ": cannot open the file");
-  return orvel::host::DecodeWav({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()},
-                                path);
+  const std::unique_ptr<orvel::host::WavStream> stream = orvel::host::WavStream::OpenForReading(path);
+  orvel::host::AudioBuffer audio;
+  audio.sampleRate = stream->SampleRate();
+  audio.channels.assign(static_cast<size_t>(stream->Channels()), {});
+  std::vector<float> interleaved(static_cast<size_t>(stream->Frames()) * audio.channels.size());
+  const auto frames = static_cast<size_t>(stream->ReadFrames(interleaved.data(), stream->Frames()));
+  for (size_t c = 0; c < audio.channels.size(); ++c)
+    for (size_t f = 0; f < frames; ++f)
+      audio.channels[c].push_back(interleaved[f * audio.channels.size() + c]);
+  return audio;
 }
 
 } // namespace
