@@ -2,7 +2,7 @@
 
 #include "platform/igraphics/IBitmapControls.h"
 #include "platform/igraphics/IBubbleControl.h"
-#include "platform/igraphics/IGraphicsCairo.h"
+#include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/ModuleHandle.h"
 #include "plugin/Orvel.h"
 

@@ -1,55 +1,11 @@
 #include "platform/igraphics/IBitmap.h"
 
-#include <climits>
-#include <cstdint>
 #include <utility>
-
-#include <stb/stb_image.h>
 
 namespace iplug::igraphics {
 
-std::shared_ptr<const APIBitmap> APIBitmap::DecodePng(const unsigned char* data, std::size_t size,
-                                                      int scale) {
-  if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX) || scale < 1)
-    return nullptr;
-  const int length = static_cast<int>(size);
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-  if (!rgba)
-    return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    stbi_image_free(rgba);
-    return nullptr;
-  }
-  // Cairo wants native-endian words with premultiplied colour.
-  cairo_surface_flush(surface);
-  unsigned char* pixels = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-    const stbi_uc* source = rgba + static_cast<std::ptrdiff_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t a = source[4 * x + 3];
-      const auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      row[x] = (a << 24) | (premultiply(source[4 * x]) << 16) | (premultiply(source[4 * x + 1]) << 8) |
-               premultiply(source[4 * x + 2]);
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  stbi_image_free(rgba);
-  return std::shared_ptr<const APIBitmap>(new APIBitmap(surface, width, height, scale));
-}
-
-APIBitmap::APIBitmap(cairo_surface_t* surface, int pixelWidth, int pixelHeight, int scale)
+APIBitmap::APIBitmap(BitmapSurface* surface, int pixelWidth, int pixelHeight, int scale)
     : mSurface(surface), mPixelWidth(pixelWidth), mPixelHeight(pixelHeight), mScale(scale) {}
-
-APIBitmap::~APIBitmap() {
-  cairo_surface_destroy(mSurface);
-}
 
 IBitmap::IBitmap(std::shared_ptr<const APIBitmap> image, int nFrames, bool framesAreHorizontal,
                  std::string fileName)

@@ -1,6 +1,12 @@
 #pragma once
 
+#if defined(_WIN32)
+namespace Gdiplus {
+class Bitmap;
+}
+#else
 #include <cairo.h>
+#endif
 
 #include <cstddef>
 #include <memory>
@@ -8,7 +14,14 @@
 
 namespace iplug::igraphics {
 
-// A decoded image as the drawing back end holds it: a premultiplied ARGB32 Cairo surface, and the
+// The drawing back end's image: a Cairo image surface, or on Windows a GDI+ bitmap.
+#if defined(_WIN32)
+using BitmapSurface = Gdiplus::Bitmap;
+#else
+using BitmapSurface = cairo_surface_t;
+#endif
+
+// A decoded image as the drawing back end holds it: a premultiplied ARGB32 surface, and the
 // scale at which it was found (a 2x image has twice the pixels of its size in points).
 class APIBitmap {
 public:
@@ -18,15 +31,15 @@ public:
   APIBitmap(const APIBitmap&) = delete;
   APIBitmap& operator=(const APIBitmap&) = delete;
 
-  cairo_surface_t* Surface() const { return mSurface; }
+  BitmapSurface* Surface() const { return mSurface; }
   int PixelWidth() const { return mPixelWidth; }
   int PixelHeight() const { return mPixelHeight; }
   int Scale() const { return mScale; }
 
 private:
-  APIBitmap(cairo_surface_t* surface, int pixelWidth, int pixelHeight, int scale);
+  APIBitmap(BitmapSurface* surface, int pixelWidth, int pixelHeight, int scale);
 
-  cairo_surface_t* const mSurface;
+  BitmapSurface* const mSurface;
   const int mPixelWidth;
   const int mPixelHeight;
   const int mScale;

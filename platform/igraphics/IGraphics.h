@@ -232,4 +232,8 @@ private:
   IRECT mInvalidRegion;
 };
 
+// A new editor with the platform's drawing back end (Cairo, or GDI+ on Windows), owned by the
+// caller (the delegate's make-graphics function hands it to the delegate).
+IGraphics* MakeGraphics(IGEditorDelegate& dlg, int w, int h, int fps = 60, float scale = 1.f);
+
 } // namespace iplug::igraphics

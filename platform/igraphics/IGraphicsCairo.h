@@ -38,8 +38,4 @@ private:
   cairo_t* mContext = nullptr;
 };
 
-// A new editor with the Cairo back end, owned by the caller (the delegate's make-graphics function
-// hands it to the delegate).
-IGraphics* MakeGraphics(IGEditorDelegate& dlg, int w, int h, int fps = 60, float scale = 1.f);
-
 } // namespace iplug::igraphics

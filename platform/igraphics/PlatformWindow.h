@@ -1,6 +1,10 @@
 #pragma once
 
+#if defined(_WIN32)
+struct HDC__;
+#else
 #include <cairo.h>
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +16,13 @@ class IRunLoop;
 
 namespace iplug::igraphics {
 
+// What a window draws into: a Cairo context, or on Windows the window's GDI device context.
+#if defined(_WIN32)
+using WindowDrawContext = HDC__;
+#else
+using WindowDrawContext = cairo_t;
+#endif
+
 // Modifier keys and buttons held during a pointer event.
 struct IMouseMod {
   bool L = false; // left button
@@ -22,7 +33,18 @@ struct IMouseMod {
 };
 
 // Keys the text entry needs, independent of the window system.
-enum class EVirtualKey : int { kNone = 0, kReturn, kEscape, kBackspace, kDelete, kLeft, kRight, kHome, kEnd, kTab };
+enum class EVirtualKey : int {
+  kNone = 0,
+  kReturn,
+  kEscape,
+  kBackspace,
+  kDelete,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kTab
+};
 
 struct IKeyPress {
   EVirtualKey vk = EVirtualKey::kNone;
@@ -55,7 +77,7 @@ public:
   // Paced at the frame rate: whether anything needs drawing.
   virtual bool WindowNeedsRedraw() = 0;
   // Draws the whole editor into a surface of the window's pixel size.
-  virtual void DrawWindow(cairo_t* cr) = 0;
+  virtual void DrawWindow(WindowDrawContext* context) = 0;
   // The window was closed by the system (not by the graphics object).
   virtual void OnWindowClosedBySystem() {}
 };
@@ -64,7 +86,7 @@ public:
 class IPlatformWindow {
 public:
   virtual ~IPlatformWindow() = default;
-  // The native handle (an X11 window id on Linux) as the host would see it.
+  // The native handle (an X11 window id on Linux, an HWND on Windows) as the host would see it.
   virtual void* NativeHandle() const = 0;
   // Position and size within the parent, in pixels.
   virtual int X() const = 0;

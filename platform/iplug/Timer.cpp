@@ -1,10 +1,11 @@
 #include "platform/iplug/Timer.h"
 
 #include <atomic>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <utility>
+
+#include "platform/iplug/os/ThreadMessages.h"
 
 namespace iplug {
 
@@ -15,6 +16,7 @@ using Clock = Timer::Clock;
 struct TimerEntry {
   const Timer::Callback* callback;
   std::uint64_t ownerThread;
+  std::uintptr_t systemTimer;
   Clock::duration interval;
   Clock::time_point nextDue;
   bool messageQueued;
@@ -40,15 +42,54 @@ std::uint64_t CurrentThreadSerial() {
   return serial;
 }
 
-// Timer messages of this thread, by timer identifier. Only this thread posts and reads them.
-thread_local std::deque<std::uint64_t> tTimerMessages;
+// Callbacks run on this thread so far, so that a dispatch can count its own.
+thread_local int tCallbacksRun = 0;
+
+// Under the list's lock. The entry may go while its callback runs (the callback may stop its own
+// timer); the callback itself lives in the timer object.
+void RunCallback(const TimerEntry& entry) {
+  const Timer::Callback& callback = *entry.callback;
+  ++tCallbacksRun;
+  callback();
+}
+
+void OnTimerMessage(std::uint64_t id) {
+  TimerList& timers = Timers();
+  const std::lock_guard guard(timers.lock);
+  const auto found = timers.entries.find(id);
+  if (found == timers.entries.end())
+    return;
+  found->second.messageQueued = false;
+  RunCallback(found->second);
+}
+
+// The system's own timer of a framework timer fired on its thread, which is dispatching messages;
+// the framework's schedule decides whether the timer is due.
+void OnSystemTimer(std::uintptr_t systemTimer) {
+  TimerList& timers = Timers();
+  const std::uint64_t thread = CurrentThreadSerial();
+  const std::lock_guard guard(timers.lock);
+  for (auto& [id, entry] : timers.entries) {
+    if (entry.ownerThread != thread || entry.systemTimer != systemTimer)
+      continue;
+    const Clock::time_point now = Clock::now();
+    if (entry.nextDue > now)
+      return;
+    entry.nextDue = now + entry.interval;
+    RunCallback(entry);
+    return;
+  }
+  // A timer stopped from another thread, which could not stop the system's timer of this one.
+  os::StopSystemTimer(systemTimer);
+}
 
 std::uint64_t Register(const Timer::Callback* callback, std::chrono::milliseconds interval) {
   TimerList& timers = Timers();
   const std::lock_guard guard(timers.lock);
   const std::uint64_t id = ++timers.lastId;
-  timers.entries.emplace(
-      id, TimerEntry{callback, CurrentThreadSerial(), interval, Clock::now() + interval, false});
+  timers.entries.emplace(id, TimerEntry{callback, CurrentThreadSerial(),
+                                        os::StartSystemTimer(interval, &OnSystemTimer), interval,
+                                        Clock::now() + interval, false});
   return id;
 }
 
@@ -64,7 +105,12 @@ Timer::~Timer() {
 void Timer::Stop() {
   TimerList& timers = Timers();
   const std::lock_guard guard(timers.lock);
-  timers.entries.erase(mId);
+  const auto found = timers.entries.find(mId);
+  if (found == timers.entries.end())
+    return;
+  if (found->second.ownerThread == CurrentThreadSerial())
+    os::StopSystemTimer(found->second.systemTimer);
+  timers.entries.erase(found);
 }
 
 int MessagePump::PostDueTimers(Clock::time_point now) {
@@ -75,7 +121,7 @@ int MessagePump::PostDueTimers(Clock::time_point now) {
   for (auto& [id, entry] : timers.entries) {
     if (entry.ownerThread != thread || entry.messageQueued || entry.nextDue > now)
       continue;
-    tTimerMessages.push_back(id);
+    os::PostTimerMessage(id);
     entry.messageQueued = true;
     entry.nextDue = now + entry.interval;
     ++posted;
@@ -84,23 +130,9 @@ int MessagePump::PostDueTimers(Clock::time_point now) {
 }
 
 int MessagePump::DispatchMessages() {
-  TimerList& timers = Timers();
-  int ran = 0;
-  while (!tTimerMessages.empty()) {
-    const std::uint64_t id = tTimerMessages.front();
-    tTimerMessages.pop_front();
-    const std::lock_guard guard(timers.lock);
-    const auto found = timers.entries.find(id);
-    if (found == timers.entries.end())
-      continue;
-    found->second.messageQueued = false;
-    // The entry may go while its callback runs (the callback may stop its own timer); the
-    // callback itself lives in the timer object.
-    const Timer::Callback& callback = *found->second.callback;
-    callback();
-    ++ran;
-  }
-  return ran;
+  const int before = tCallbacksRun;
+  os::DispatchThreadMessages(&OnTimerMessage);
+  return tCallbacksRun - before;
 }
 
 int MessagePump::Pump(Clock::time_point now) {

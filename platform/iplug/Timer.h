@@ -8,7 +8,9 @@
 namespace iplug {
 
 // A periodic timer of the thread that creates it, like a Windows thread timer: it fires only
-// while that thread pumps its messages (MessagePump), never on another thread.
+// while that thread dispatches its messages, never on another thread. On Windows it is backed by
+// one (SetTimer), so a host's own message loop drives it; under MessagePump, and everywhere else,
+// the framework's schedule with MessagePump's clock does.
 //
 // Every timer is registered in one process-wide timer list, and every callback runs under that
 // list's lock, so Stop() on any thread waits for a running callback to finish. The lock is
@@ -39,9 +41,10 @@ private:
   const std::uint64_t mId;
 };
 
-// The calling thread's message queue of timer messages. Each thread has its own queue; a message
-// names a timer by an identifier that is never reused, so a message of a stopped timer is inert.
-// The clock is a parameter so that tests can drive timers deterministically.
+// The calling thread's message queue of timer messages (on Windows the thread's Win32 queue). Each
+// thread has its own queue; a message names a timer by an identifier that is never reused, so a
+// message of a stopped timer is inert. The clock is a parameter so that tests can drive timers
+// deterministically.
 class MessagePump {
 public:
   using Clock = Timer::Clock;
@@ -52,7 +55,8 @@ public:
   // queued yet; each of them is next due one interval after `now`. Returns the number queued.
   static int PostDueTimers(Clock::time_point now = Clock::now());
   // Runs the queued messages of the calling thread, each one's callback under the timer-list
-  // lock. Returns the number of callbacks that ran.
+  // lock; on Windows every other waiting message is dispatched too. Returns the number of timer
+  // callbacks that ran.
   static int DispatchMessages();
   // PostDueTimers(now), then DispatchMessages().
   static int Pump(Clock::time_point now = Clock::now());

@@ -15,8 +15,10 @@
 #include <vector>
 
 // The whole chain's output for a fixed input, held bit for bit in tests/dsp/data/golden_*.bin
-// (little-endian doubles, left channel then right). After a deliberate change of the arithmetic,
-// regenerate them with ORVEL_WRITE_GOLDEN=1 orvel_dsp_tests --gtest_filter='GoldenOutput*'.
+// (little-endian doubles, left channel then right). The C runtime's tan, pow and exp differ from
+// glibc's in the last bit for some arguments, so Windows has its own set in data/windows. After a
+// deliberate change of the arithmetic, regenerate them on each platform (Windows: under Wine) with
+// ORVEL_WRITE_GOLDEN=1 orvel_dsp_tests --gtest_filter='*GoldenOutput*'.
 
 namespace {
 
@@ -28,7 +30,7 @@ struct GoldenCase {
 };
 
 std::string FixturePath(const GoldenCase& c) {
-  std::string path = ORVEL_TEST_DATA_DIR;
+  std::string path = ORVEL_GOLDEN_DIR;
   path += "/golden_";
   path += std::to_string(static_cast<int>(c.rate));
   path += "_os";

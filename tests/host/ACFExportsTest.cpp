@@ -1,38 +1,45 @@
 #include "platform/aax/ACFExports.h"
 
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
-#include "ExpectedCalls.h"
+#include <string>
 
+#include "ExpectedCalls.h"
+#include "tools/orvel-host/DynamicLibrary.h"
 
 namespace {
 
+std::string gLoadError;
+
 // The built module, loaded once and reached through its exports only, as a host does.
 void* Module() {
-  static void* const module = dlopen(ORVEL_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  static void* const module = orvel::host::OpenLibrary(ORVEL_MODULE_PATH, gLoadError);
   return module;
 }
 
+void* Symbol(const char* name) {
+  std::string error;
+  return orvel::host::FindSymbol(Module(), name, error);
+}
+
 template <class Proc> Proc Export(const char* name) {
-  return reinterpret_cast<Proc>(dlsym(Module(), name));
+  return reinterpret_cast<Proc>(Symbol(name));
 }
 
 class ACFExports : public testing::Test {
 protected:
-  void SetUp() override { ASSERT_NE(Module(), nullptr) << dlerror(); }
+  void SetUp() override { ASSERT_NE(Module(), nullptr) << gLoadError; }
 };
 
 TEST_F(ACFExports, TheModuleExportsTheSevenEntryPointsOnly) {
   for (const char* name : {"ACFCanUnloadNow", "ACFGetClassFactory", "ACFGetSDKVersion",
                            "ACFRegisterComponent", "ACFRegisterPlugin", "ACFShutdown", "ACFStartup"})
-    EXPECT_NE(dlsym(Module(), name), nullptr) << name;
-  // The registration road inside stays hidden.
+    EXPECT_NE(Symbol(name), nullptr) << name;
+  // The registration road inside stays hidden, and so do the framework's entry point and runtime.
   for (const char* name :
        {"_Z17AAXRegisterPluginP11IACFUnknownPPS_", "_Z25RegisterEffectDescriptionP15AAX_ICollection",
-        "_ZN11CACFUnknown15LiveObjectCountEv"})
-    EXPECT_EQ(dlsym(Module(), name), nullptr) << name;
+        "_ZN11CACFUnknown15LiveObjectCountEv", "DllMain", "_ZN5iplug2os12ModuleHandleEv"})
+    EXPECT_EQ(Symbol(name), nullptr) << name;
 }
 
 TEST_F(ACFExports, TheFixedAnswers) {

@@ -13,7 +13,7 @@
 
 namespace orvel::host {
 
-void SoundFileCloser::operator()(sf_private_tag* file) const {
+void SoundFileCloser::operator()(AudioFileStream* file) const {
   sf_close(file);
 }
 
@@ -208,37 +208,8 @@ std::string FormatName(int format) {
   return ContainerName(format) + ", " + EncodingName(format);
 }
 
-AudioBuffer ReadAudioFile(const std::string& path) {
-  AudioFileReader reader(path);
-  AudioBuffer audio;
-  audio.sampleRate = reader.SampleRate();
-  audio.channels.assign(static_cast<size_t>(reader.Channels()), {});
-  std::vector<float*> pointers(audio.channels.size());
-  for (int64_t total = 0;;) {
-    for (size_t c = 0; c < audio.channels.size(); ++c) {
-      audio.channels[c].resize(static_cast<size_t>(total + kTransferFrames));
-      pointers[c] = audio.channels[c].data() + total;
-    }
-    const int64_t read = reader.Read(pointers.data(), kTransferFrames);
-    total += read;
-    if (read < kTransferFrames) {
-      for (auto& channel : audio.channels)
-        channel.resize(static_cast<size_t>(total));
-      return audio;
-    }
-  }
-}
-
-void WriteFloatWav(const std::string& path, const AudioBuffer& audio) {
-  if (audio.Channels() < 1)
-    throw HostError("cannot write " + path + ": no channels");
-  AudioFileWriter writer(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, audio.Channels(),
-                         static_cast<int>(std::lround(audio.sampleRate)));
-  std::vector<const float*> pointers;
-  for (const auto& channel : audio.channels)
-    pointers.push_back(channel.data());
-  writer.Write(pointers.data(), audio.Frames());
-  writer.Close();
+int FloatWavFormat() {
+  return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 }
 
 } // namespace orvel::host

@@ -7,18 +7,29 @@
 
 #include "tools/orvel-host/AudioBuffer.h"
 
+// The open file of the library that reads and writes it: libsndfile's, or, where there is no
+// libsndfile (Windows), our own WAV codec's.
+#if defined(_WIN32)
+namespace orvel::host {
+class WavStream;
+}
+using AudioFileStream = orvel::host::WavStream;
+#else
 struct sf_private_tag;
+using AudioFileStream = sf_private_tag;
+#endif
 
 namespace orvel::host {
 
-// Audio files through libsndfile, read and written a few thousand frames at a time, so that a
-// file of any length takes the same memory. Samples travel as 32-bit floats in planar channels;
-// integer files read scaled to -1..1 and write clipped to it. Main thread.
+// Audio files, read and written a few thousand frames at a time, so that a file of any length
+// takes the same memory. Samples travel as 32-bit floats in planar channels; integer files read
+// scaled to -1..1 and write clipped to it. Main thread. Without libsndfile only WAV files are read
+// and written.
 
 struct SoundFileCloser {
-  void operator()(sf_private_tag* file) const;
+  void operator()(AudioFileStream* file) const;
 };
-using SoundFile = std::unique_ptr<sf_private_tag, SoundFileCloser>;
+using SoundFile = std::unique_ptr<AudioFileStream, SoundFileCloser>;
 
 class AudioFileReader {
 public:
@@ -78,6 +89,9 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
 
 // "WAV, 24-bit integer" and the like.
 std::string FormatName(int format);
+
+// The format of WriteFloatWav's files.
+int FloatWavFormat();
 
 // Whole files, for the demo's signal and for tests.
 AudioBuffer ReadAudioFile(const std::string& path);

@@ -1,28 +1,21 @@
 #include "tools/orvel-host/Module.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "tools/orvel-host/DynamicLibrary.h"
 #include "tools/orvel-host/HostError.h"
 
 namespace orvel::host {
 
 namespace {
 
-std::string LastLoaderError() {
-  const char* text = dlerror();
-  return text ? text : "unknown loader error";
-}
-
 void* RequireExport(void* handle, const std::string& path, const char* name) {
-  dlerror();
-  void* symbol = dlsym(handle, name);
+  std::string error;
+  void* symbol = FindSymbol(handle, name, error);
   if (!symbol) {
-    const std::string error = LastLoaderError();
-    dlclose(handle);
+    CloseLibrary(handle);
     throw HostError("the module " + path + " lacks the export " + name + ": " + error);
   }
   return symbol;
@@ -35,14 +28,15 @@ template <class Proc> void FindExport(void* handle, const std::string& path, con
 } // namespace
 
 Module::Module(std::string path) : mPath(std::move(path)) {
-  std::error_code error;
-  if (!std::filesystem::exists(mPath, error))
+  std::error_code status;
+  if (!std::filesystem::exists(mPath, status))
     throw HostError("cannot load the module " + mPath + ": no such file");
-  if (std::filesystem::is_directory(mPath, error))
+  if (std::filesystem::is_directory(mPath, status))
     throw HostError("cannot load the module " + mPath + ": it is a folder, not a file");
-  void* handle = dlopen(mPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string error;
+  void* handle = OpenLibrary(mPath, error);
   if (!handle)
-    throw HostError("cannot load the module " + mPath + ": " + LastLoaderError());
+    throw HostError("cannot load the module " + mPath + ": " + error);
   FindExport(handle, mPath, "ACFRegisterPlugin", mRegisterPlugin);
   RequireExport(handle, mPath, "ACFRegisterComponent");
   RequireExport(handle, mPath, "ACFGetClassFactory");
@@ -85,7 +79,7 @@ bool Module::Unload() {
     mShutdown(std::exchange(mStartedWith, nullptr));
   if (mCanUnloadNow() != ACF_OK)
     return false;
-  const bool closed = dlclose(mHandle) == 0;
+  const bool closed = CloseLibrary(mHandle);
   mHandle = nullptr;
   return closed;
 }

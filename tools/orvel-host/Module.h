@@ -8,7 +8,7 @@
 
 namespace orvel::host {
 
-// The plug-in module, mapped with dlopen and reached only through its seven exports.
+// The plug-in module, mapped into the host and reached only through its seven exports.
 class Module {
 public:
   // Maps the module file at path (a path with a "/", so that the loader searches nothing) and
@@ -29,7 +29,7 @@ public:
   acfResult GetSDKVersion(uint64_t* version) const;
 
   // ACFShutdown after a successful startup, then, when the module allows it (ACFCanUnloadNow gives
-  // ACF_OK), dlclose. Returns whether the module is unmapped; a refusing module stays loaded.
+  // ACF_OK), unmaps it. Returns whether the module is unmapped; a refusing module stays loaded.
   bool Unload();
 
 private:

@@ -1,0 +1,22 @@
+#include <windows.h>
+
+#include "platform/igraphics/ModuleHandle.h"
+
+namespace iplug::igraphics {
+
+void* ModuleHandleOf(const void* address) {
+  HMODULE module = nullptr;
+  if (!address || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                          GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                      static_cast<LPCWSTR>(address), &module))
+    return nullptr;
+  return module;
+}
+
+void* ThisModuleHandle() {
+  // Any object of this file lies in the module that links the toolkit.
+  static const char marker = 0;
+  return ModuleHandleOf(&marker);
+}
+
+} // namespace iplug::igraphics

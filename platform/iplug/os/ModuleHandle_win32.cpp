@@ -1,0 +1,21 @@
+#include "platform/iplug/os/ModuleHandle.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<HINSTANCE> gModule{nullptr};
+
+} // namespace
+
+void* iplug::os::ModuleHandle() {
+  return gModule.load(std::memory_order_relaxed);
+}
+
+// The library's entry point: keeps the handle on every call, for every reason, and never fails.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD /*reason*/, LPVOID /*reserved*/) {
+  gModule.store(instance, std::memory_order_relaxed);
+  return TRUE;
+}

@@ -1,0 +1,58 @@
+#include "tools/orvel-host/DynamicLibrary.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace orvel::host {
+
+namespace {
+
+std::string LastLoaderError() {
+  const DWORD code = GetLastError();
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length > 0 ? std::string(text, length) : "system error " + std::to_string(code);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+    message.pop_back();
+  return message;
+}
+
+// UTF-8 with either kind of slash; the loader takes back-slashes only.
+std::wstring SystemPath(const std::string& path) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+  std::replace(wide.begin(), wide.end(), L'/', L'\\');
+  return wide;
+}
+
+} // namespace
+
+void* OpenLibrary(const std::string& path, std::string& error) {
+  // A file that is no library must fail with an error, not with a message box.
+  DWORD previousMode = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
+  HMODULE library = LoadLibraryW(SystemPath(path).c_str());
+  // Named as dlerror names it.
+  if (!library)
+    error = path + ": " + LastLoaderError();
+  SetThreadErrorMode(previousMode, nullptr);
+  return library;
+}
+
+void* FindSymbol(void* library, const char* name, std::string& error) {
+  const FARPROC symbol = GetProcAddress(static_cast<HMODULE>(library), name);
+  if (!symbol)
+    error = LastLoaderError();
+  return reinterpret_cast<void*>(symbol);
+}
+
+bool CloseLibrary(void* library) {
+  return FreeLibrary(static_cast<HMODULE>(library)) != 0;
+}
+
+} // namespace orvel::host
