@@ -23,12 +23,13 @@ ig::IGraphics* CreateEditorGraphics(Orvel& plug) {
 }
 
 void LayoutEditorCallback(ig::IGraphics* graphics) {
-  if (graphics) LayoutEditor(*graphics);
+  if (graphics)
+    LayoutEditor(*graphics);
 }
 
 void LayoutEditor(ig::IGraphics& graphics) {
-  graphics.AttachCornerResizer(ig::EUIResizerMode::Scale, false, ig::IColor(10, 0, 0, 0), ig::IColor(255, 0, 0, 0),
-                               ig::IColor(255, 0, 0, 0), 20.f);
+  graphics.AttachCornerResizer(ig::EUIResizerMode::Scale, false, ig::IColor(10, 0, 0, 0),
+                               ig::IColor(255, 0, 0, 0), ig::IColor(255, 0, 0, 0), 20.f);
   graphics.AttachBackground("BG.png");
   graphics.EnableMouseOver(true);
   graphics.EnableMultiTouch(graphics.PlatformSupportsMultiTouch());
@@ -43,6 +44,7 @@ void LayoutEditor(ig::IGraphics& graphics) {
     else
       control = new ig::IBSwitchControl(c.x, c.y, bitmap, c.param);
     graphics.AttachControl(control, ig::kNoTag, "");
-    if (c.showsBubble) control->SetActionFunction(ig::ShowBubbleControlActionFunc);
+    if (c.showsBubble)
+      control->SetActionFunction(ig::ShowBubbleControlActionFunc);
   }
 }

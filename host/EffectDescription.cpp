@@ -125,7 +125,8 @@ AAX_Result RegisterEffectDescription(AAX_ICollection* collection, const char* na
     ++described;
   }
 
-  err |= effect->AddProcPtr(iplug::AAX_CreateEffectParametersProc<&iplug::CreatePluginInstance>, kAAX_ProcPtrID_Create_EffectParameters);
+  err |= effect->AddProcPtr(iplug::AAX_CreateEffectParametersProc<&iplug::CreatePluginInstance>,
+                            kAAX_ProcPtrID_Create_EffectParameters);
   err |= effect->AddProcPtr(iplug::AAX_CreateEffectGUI, kAAX_ProcPtrID_Create_EffectGUI);
 
   if (err == AAX_SUCCESS)

@@ -20,17 +20,21 @@ namespace {
 
 constexpr int32_t kContinuousSteps = 128;
 
-int Truncated(double value) { return static_cast<int>(value); }
+int Truncated(double value) {
+  return static_cast<int>(value);
+}
 
 // The host parameter that stands for one plug-in parameter, by the parameter's kind; null for a
 // kind the host interface has no form for.
-std::unique_ptr<AAX_IParameter> MakeHostParameter(const iplug::IParam& param, const char* id, bool automatable) {
+std::unique_ptr<AAX_IParameter> MakeHostParameter(const iplug::IParam& param, const char* id,
+                                                  bool automatable) {
   using iplug::IParam;
   switch (param.Type()) {
   case IParam::kTypeDouble: {
     auto host = std::make_unique<AAX_CParameter<double>>(
         id, param.GetName(), param.GetDefault(), iplug::AAX_CIPlugTaperDelegate<double>(param),
-        AAX_CUnitDisplayDelegateDecorator<double>(AAX_CNumberDisplayDelegate<double, 2, 0>(), param.GetLabel()),
+        AAX_CUnitDisplayDelegateDecorator<double>(AAX_CNumberDisplayDelegate<double, 2, 0>(),
+                                                  param.GetLabel()),
         automatable);
     host->SetNumberOfSteps(kContinuousSteps);
     host->SetType(AAX_eParameterType_Continuous);
@@ -71,14 +75,15 @@ std::unique_ptr<AAX_IParameter> MakeHostParameter(const iplug::IParam& param, co
 } // namespace
 
 AAX_Result Orvel::SetUpHostParameters() {
-  if (!HostIdentified()) SetHost("ProTools", 0);
+  if (!HostIdentified())
+    SetHost("ProTools", 0);
 
   // Asked before any host parameter exists, so the master bypass gets the empty identifier.
   AAX_CString bypassID;
   GetMasterBypassParameter(&bypassID);
-  auto bypass = std::make_unique<AAX_CParameter<bool>>(bypassID.Get(), "Master Bypass", false,
-                                                       AAX_CBinaryTaperDelegate<bool>(),
-                                                       AAX_CBinaryDisplayDelegate<bool>("bypass", "on"), true);
+  auto bypass = std::make_unique<AAX_CParameter<bool>>(
+      bypassID.Get(), "Master Bypass", false, AAX_CBinaryTaperDelegate<bool>(),
+      AAX_CBinaryDisplayDelegate<bool>("bypass", "on"), true);
   bypass->SetNumberOfSteps(2);
   bypass->SetType(AAX_eParameterType_Discrete);
   mMasterBypass.store(Parameters().AddParameter(std::move(bypass)), std::memory_order_release);
@@ -89,15 +94,16 @@ AAX_Result Orvel::SetUpHostParameters() {
     std::snprintf(id, sizeof id, "%i", index + 1);
     ids.emplace_back(id);
     const iplug::IParam& param = *GetParam(index);
-    if (auto host = MakeHostParameter(param, id, param.CanAutomate())) Parameters().AddParameter(std::move(host));
+    if (auto host = MakeHostParameter(param, id, param.CanAutomate()))
+      Parameters().AddParameter(std::move(host));
   }
   PublishParamIDs(std::move(ids));
 
   // A host that cannot say keeps the rate the processor already has.
   float sampleRate = 0.0f;
-  if (AAX_IController* controller = Controller();
-      controller && controller->GetSampleRate(&sampleRate) == AAX_SUCCESS && std::isfinite(sampleRate) &&
-      sampleRate > 0.0f)
+  if (AAX_IController* controller = Controller(); controller &&
+                                                  controller->GetSampleRate(&sampleRate) == AAX_SUCCESS &&
+                                                  std::isfinite(sampleRate) && sampleRate > 0.0f)
     SetSampleRate(static_cast<double>(sampleRate));
 
   OnStreamReset();

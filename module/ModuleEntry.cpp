@@ -18,12 +18,20 @@ ACF_EXPORT acfResult ACFGetClassFactory(IACFUnknown* host, const acfIID* classID
   return acf_entry::GetClassFactory(host, classID, interfaceID, factory);
 }
 
-ACF_EXPORT acfResult ACFCanUnloadNow() { return acf_entry::CanUnloadNow(); }
+ACF_EXPORT acfResult ACFCanUnloadNow() {
+  return acf_entry::CanUnloadNow();
+}
 
-ACF_EXPORT acfResult ACFStartup(IACFUnknown* host) { return acf_entry::Startup(host); }
+ACF_EXPORT acfResult ACFStartup(IACFUnknown* host) {
+  return acf_entry::Startup(host);
+}
 
-ACF_EXPORT acfResult ACFShutdown(IACFUnknown* host) { return acf_entry::Shutdown(host); }
+ACF_EXPORT acfResult ACFShutdown(IACFUnknown* host) {
+  return acf_entry::Shutdown(host);
+}
 
-ACF_EXPORT acfResult ACFGetSDKVersion(uint64_t* version) { return acf_entry::GetSDKVersion(version); }
+ACF_EXPORT acfResult ACFGetSDKVersion(uint64_t* version) {
+  return acf_entry::GetSDKVersion(version);
+}
 
 } // extern "C"

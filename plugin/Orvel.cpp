@@ -39,20 +39,25 @@ Orvel::Orvel(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, Configurat
   // The signal path's initial state is mSignalPath's own construction.
   InitialiseParameters([this](int index) { return GetParam(index); });
   // The settings are defined only once every parameter has delivered its default.
-  for (int index = 0; index < kParamCount; ++index) OnParamChange(index);
+  for (int index = 0; index < kParamCount; ++index)
+    OnParamChange(index);
   mMakeGraphicsFunc = [this] { return CreateEditorGraphics(*this); };
   mLayoutFunc = LayoutEditorCallback;
 }
 
 void Orvel::OnParamChange(int paramIdx) {
   const iplug::IParam* param = GetParam(paramIdx);
-  if (!param) return;
+  if (!param)
+    return;
   ApplyParameterValue(mSignalPath, paramIdx, param->Value());
 }
 
 void Orvel::ProcessAudioBlock(double** inputs, double** outputs, int nFrames) {
   const int latency = mSignalPath.ProcessBlock(inputs, outputs, nFrames, GetSampleRate());
-  if (latency != GetLatency()) SetLatency(latency);
+  if (latency != GetLatency())
+    SetLatency(latency);
 }
 
-void Orvel::OnStreamReset() { mSignalPath.ResetStream(); }
+void Orvel::OnStreamReset() {
+  mSignalPath.ResetStream();
+}

@@ -10,7 +10,8 @@
 namespace {
 
 std::optional<std::size_t> Position(double v, std::size_t positionCount) {
-  if (!(v > -1.0 && v < static_cast<double>(positionCount))) return std::nullopt;
+  if (!(v > -1.0 && v < static_cast<double>(positionCount)))
+    return std::nullopt;
   return static_cast<std::size_t>(static_cast<std::int32_t>(v));
 }
 
@@ -40,19 +41,24 @@ void ApplyParameterValue(SignalPath& path, int index, double value) {
     path.SetOutputGain(std::pow(10.0, value / 20.0));
     break;
   case kLowFrequency:
-    if (const auto n = Position(value, SignalPath::kLowFrequencyPositions)) path.SetLowFrequencyPosition(*n);
+    if (const auto n = Position(value, SignalPath::kLowFrequencyPositions))
+      path.SetLowFrequencyPosition(*n);
     break;
   case kHighFrequency:
-    if (const auto n = Position(value, SignalPath::kBellPositions)) path.SetBellPosition(*n);
+    if (const auto n = Position(value, SignalPath::kBellPositions))
+      path.SetBellPosition(*n);
     break;
   case kHighAttenFrequency:
-    if (const auto n = Position(value, SignalPath::kShelfPositions)) path.SetShelfPosition(*n);
+    if (const auto n = Position(value, SignalPath::kShelfPositions))
+      path.SetShelfPosition(*n);
     break;
   case kBypass:
-    if (const auto n = Position(value, 2)) path.SetEngaged(*n == 1);
+    if (const auto n = Position(value, 2))
+      path.SetEngaged(*n == 1);
     break;
   case kOversampling:
-    if (const auto n = Position(value, 2)) path.SetOversampling(*n == 1);
+    if (const auto n = Position(value, 2))
+      path.SetOversampling(*n == 1);
     break;
   default:
     break;

@@ -73,7 +73,8 @@ AAX_Result AAX_CEffectParameters::GetParameterIDFromIndex(int32_t index, AAX_ISt
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID id, AAX_IString* name) const {
-  return AnswerAbout(FindParameter(id), name, [](const AAX_IParameter& p, AAX_IString& out) { out.Set(p.Name()); });
+  return AnswerAbout(FindParameter(id), name,
+                     [](const AAX_IParameter& p, AAX_IString& out) { out.Set(p.Name()); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID id,
@@ -115,9 +116,10 @@ AAX_Result AAX_CEffectParameters::GetParameterStringFromValue(AAX_CParamID id, d
 AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID id, double* normalized,
                                                               const AAX_IString& text) const {
   bool understood = false;
-  const AAX_Result result = AnswerAbout(FindParameter(id), normalized, [&](const AAX_IParameter& p, double& out) {
-    understood = p.GetNormalizedValueFromString(AAX_CString(text.Get()), &out);
-  });
+  const AAX_Result result =
+      AnswerAbout(FindParameter(id), normalized, [&](const AAX_IParameter& p, double& out) {
+        understood = p.GetNormalizedValueFromString(AAX_CString(text.Get()), &out);
+      });
   return result == AAX_SUCCESS && !understood ? AAX_ERROR_INVALID_STRING_CONVERSION : result;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/aax/AAX_HostServices.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -64,7 +64,8 @@ void AAX_CHostServices::Uninstall(IACFUnknown* host) {
     kept->Release();
 }
 
-AAX_CHostServices::Scope::Scope(IACFUnknown* host) : mServices(ServicesOf(host)), mPrevious(tInstalledServices) {
+AAX_CHostServices::Scope::Scope(IACFUnknown* host)
+    : mServices(ServicesOf(host)), mPrevious(tInstalledServices) {
   if (mServices)
     tInstalledServices = mServices;
 }
@@ -86,5 +87,6 @@ void AAX_CHostServices::Trace(int32_t priority, const char* format, ...) {
 }
 
 void AAX_CHostServices::HandleAssertFailure(const char* file, int32_t line, const char* note) {
-  WithServices([&](AAX_IHostServices& services) { services.HandleAssertFailure(file, line, note, kAssertFlags); });
+  WithServices(
+      [&](AAX_IHostServices& services) { services.HandleAssertFailure(file, line, note, kAssertFlags); });
 }

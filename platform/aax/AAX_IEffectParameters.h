@@ -7,7 +7,8 @@
 class AAX_IEffectParameters : public AAX_IACFEffectParameters, public CACFUnknown {
 public:
   acfResult QueryInterface(const acfIID& iid, void** out) override {
-    if (!out) return ACF_E_POINTER;
+    if (!out)
+      return ACF_E_POINTER;
     if (iid == IID_AAX_IEffectParameters || iid == IID_IACFUnknown) {
       *out = static_cast<AAX_IACFEffectParameters*>(this);
       InternalAddRef();

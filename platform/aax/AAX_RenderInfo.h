@@ -10,19 +10,19 @@ struct AAX_IMIDINode;
 // One instance's block as the host hands it to the render callback: one 8-byte slot per field,
 // field n at byte 8 * n. Fields declared as placeholders point to 4-byte blocks nothing reads.
 struct AAXRenderInfo {
-  float** mInputChannels;         // 0
-  float** mOutputChannels;        // 1
-  int32_t* mFrameCount;           // 2
-  void* mClockValue;              // 3
-  void* mInputMIDI;               // 4
-  void* mOutputMIDI;              // 5
-  void* mGlobalMIDI;              // 6
-  AAX_IMIDINode* mTransport;      // 7
-  void* mExtraInputMIDI[15];      // 8 to 22
-  void* mInstanceData;            // 23: the private block holding the effect's address
-  void* mMeterValues;             // 24
-  int64_t* mStateNumber;          // 25
-  int32_t* mSideChainIndex;       // 26
+  float** mInputChannels;    // 0
+  float** mOutputChannels;   // 1
+  int32_t* mFrameCount;      // 2
+  void* mClockValue;         // 3
+  void* mInputMIDI;          // 4
+  void* mOutputMIDI;         // 5
+  void* mGlobalMIDI;         // 6
+  AAX_IMIDINode* mTransport; // 7
+  void* mExtraInputMIDI[15]; // 8 to 22
+  void* mInstanceData;       // 23: the private block holding the effect's address
+  void* mMeterValues;        // 24
+  int64_t* mStateNumber;     // 25
+  int32_t* mSideChainIndex;  // 26
 };
 
 constexpr int kAAXRenderInfoFieldCount = 27;

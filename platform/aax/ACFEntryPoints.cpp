@@ -23,16 +23,20 @@ acfResult RegisterPlugin(IACFUnknown* host, IACFUnknown** pluginDefinition, Desc
 }
 
 acfResult RegisterComponent(IACFUnknown*, acfUInt32, IACFUnknown** component) {
-  if (component) *component = nullptr;
+  if (component)
+    *component = nullptr;
   return ACF_OK;
 }
 
 acfResult GetClassFactory(IACFUnknown*, const acfIID*, const acfIID*, void** factory) {
-  if (factory) *factory = nullptr;
+  if (factory)
+    *factory = nullptr;
   return kNoClassFactory;
 }
 
-acfResult CanUnloadNow() { return CACFUnknown::LiveObjectCount() == 0 ? ACF_OK : ACF_FALSE; }
+acfResult CanUnloadNow() {
+  return CACFUnknown::LiveObjectCount() == 0 ? ACF_OK : ACF_FALSE;
+}
 
 acfResult Startup(IACFUnknown* host) {
   AAX_CHostServices::Install(host);
@@ -45,7 +49,8 @@ acfResult Shutdown(IACFUnknown* host) {
 }
 
 acfResult GetSDKVersion(uint64_t* version) {
-  if (!version) return ACF_E_POINTER;
+  if (!version)
+    return ACF_E_POINTER;
   *version = kACFSDKVersion;
   return ACF_OK;
 }

@@ -15,7 +15,8 @@ using DescribeEffects = AAX_Result (*)(AAX_ICollection* collection);
 
 acfResult RegisterPlugin(IACFUnknown* host, IACFUnknown** pluginDefinition, DescribeEffects describe);
 acfResult RegisterComponent(IACFUnknown* host, acfUInt32 index, IACFUnknown** component);
-acfResult GetClassFactory(IACFUnknown* host, const acfIID* classID, const acfIID* interfaceID, void** factory);
+acfResult GetClassFactory(IACFUnknown* host, const acfIID* classID, const acfIID* interfaceID,
+                          void** factory);
 acfResult CanUnloadNow();
 acfResult Startup(IACFUnknown* host);
 acfResult Shutdown(IACFUnknown* host);

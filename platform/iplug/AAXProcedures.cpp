@@ -27,9 +27,11 @@ void AAX_RenderAudio(AAXRenderInfo* const instancesBegin[], const void* instance
   const auto end = static_cast<AAXRenderInfo* const*>(instancesEnd);
   for (AAXRenderInfo* const* walk = instancesBegin; walk && walk < end; ++walk) {
     AAXRenderInfo* info = *walk;
-    if (!info || !info->mInstanceData) continue;
+    if (!info || !info->mInstanceData)
+      continue;
     AAX_CIPlugParameters* effect = static_cast<const AAX_SIPlugPrivateData*>(info->mInstanceData)->mEffect;
-    if (!effect) continue;
+    if (!effect)
+      continue;
     // No synchronised parameters are declared, so the state number hands over nothing.
     effect->RenderAudio(info);
   }

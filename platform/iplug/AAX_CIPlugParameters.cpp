@@ -9,11 +9,13 @@
 namespace iplug {
 
 AAX_Result AAX_CIPlugParameters::ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) const {
-  if (!data) return AAX_ERROR_NULL_OBJECT;
+  if (!data)
+    return AAX_ERROR_NULL_OBJECT;
   if (field == kField_InstanceData) {
     const uint32_t iDataSize = size;
     AAX_ASSERT(iDataSize == sizeof(AAX_SIPlugPrivateData));
-    if (iDataSize < sizeof(AAX_SIPlugPrivateData)) return AAX_ERROR_INVALID_ARGUMENT;
+    if (iDataSize < sizeof(AAX_SIPlugPrivateData))
+      return AAX_ERROR_INVALID_ARGUMENT;
     std::memset(data, 0, size);
     static_cast<AAX_SIPlugPrivateData*>(data)->mEffect = const_cast<AAX_CIPlugParameters*>(this);
     return AAX_SUCCESS;
@@ -24,7 +26,8 @@ AAX_Result AAX_CIPlugParameters::ResetFieldData(AAX_CFieldIndex field, void* dat
 
 AAX_Result AAX_CIPlugParameters::GenerateCoefficients() {
   AAX_Result result = AAX_CEffectParameters::GenerateCoefficients();
-  if (result != AAX_SUCCESS) return result;
+  if (result != AAX_SUCCESS)
+    return result;
   if (AAX_IController* controller = Controller())
     result = controller->PostPacket(kField_StateNumber, &mStateCounter, sizeof mStateCounter);
   ++mStateCounter;

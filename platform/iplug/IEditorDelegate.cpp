@@ -4,7 +4,8 @@ namespace iplug {
 
 IEditorDelegate::IEditorDelegate(int nParams) {
   mParams.reserve(static_cast<std::size_t>(nParams > 0 ? nParams : 0));
-  for (int i = 0; i < nParams; ++i) mParams.push_back(std::make_unique<IParam>());
+  for (int i = 0; i < nParams; ++i)
+    mParams.push_back(std::make_unique<IParam>());
 }
 
 IEditorDelegate::~IEditorDelegate() = default;
@@ -17,7 +18,9 @@ const IParam* IEditorDelegate::GetParam(int paramIdx) const {
   return paramIdx >= 0 && paramIdx < NParams() ? mParams[static_cast<std::size_t>(paramIdx)].get() : nullptr;
 }
 
-void IEditorDelegate::OnParamChange(int paramIdx, ParamChangeSource, int) { OnParamChange(paramIdx); }
+void IEditorDelegate::OnParamChange(int paramIdx, ParamChangeSource, int) {
+  OnParamChange(paramIdx);
+}
 
 void IEditorDelegate::OnParamReset(ParamChangeSource source) {
   for (int i = 0; i < NParams(); ++i) {
@@ -33,7 +36,8 @@ void IEditorDelegate::OnRestoreState() {
 
 void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue) {
   IParam* param = GetParam(paramIdx);
-  if (!param) return;
+  if (!param)
+    return;
   param->SetNormalized(normalizedValue);
   InformHostOfParamChange(paramIdx, param->GetNormalized());
   OnParamChange(paramIdx, ParamChangeSource::kUI, -1);

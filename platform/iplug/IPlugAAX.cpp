@@ -8,7 +8,9 @@
 namespace iplug {
 
 namespace {
-int ChannelsOfStemFormat(int32_t stemFormat) { return stemFormat & 0xFFFF; }
+int ChannelsOfStemFormat(int32_t stemFormat) {
+  return stemFormat & 0xFFFF;
+}
 
 // Holds the audio thread's announcement for the length of one render call.
 class RenderInFlight {
@@ -56,7 +58,8 @@ AAX_Result IPlugAAX::Uninitialize() {
 }
 
 void IPlugAAX::RenderAudio(AAXRenderInfo* info) {
-  if (!info || !info->mFrameCount || !info->mInputChannels || !info->mOutputChannels) return;
+  if (!info || !info->mFrameCount || !info->mInputChannels || !info->mOutputChannels)
+    return;
   const RenderInFlight inFlight(mRendersInFlight);
   if (!mRenderable.load(std::memory_order_seq_cst)) {
     const int nOut = std::clamp(mConnectedOutputs.load(std::memory_order_relaxed), 0, MaxNChannels(kOutput));
@@ -65,7 +68,8 @@ void IPlugAAX::RenderAudio(AAXRenderInfo* info) {
         std::fill(out, out + std::max(*info->mFrameCount, 0), 0.0f);
     return;
   }
-  if (info->mTransport) info->mTransport->GetTransport();
+  if (info->mTransport)
+    info->mTransport->GetTransport();
   const AAX_CParameter<bool>* masterBypass = mMasterBypass.load(std::memory_order_acquire);
   const bool bypassed = masterBypass && masterBypass->GetValue();
   RenderBlock(info->mInputChannels, mConnectedInputs.load(std::memory_order_relaxed), info->mOutputChannels,
@@ -73,22 +77,26 @@ void IPlugAAX::RenderAudio(AAXRenderInfo* info) {
 }
 
 void IPlugAAX::SetLatency(int samples) {
-  if (AAX_IController* controller = Controller()) controller->SetSignalLatency(samples);
+  if (AAX_IController* controller = Controller())
+    controller->SetSignalLatency(samples);
   IPlugProcessor::SetLatency(samples);
 }
 
 void IPlugAAX::BeginInformHostOfParamChange(int paramIdx) {
   if (const char* id = ParamID(paramIdx))
-    if (AAX_IParameter* param = FindParameter(id)) param->Touch();
+    if (AAX_IParameter* param = FindParameter(id))
+      param->Touch();
 }
 
 void IPlugAAX::InformHostOfParamChange(int paramIdx, double normalizedValue) {
-  if (const char* id = ParamID(paramIdx)) SetParameterNormalizedValue(id, normalizedValue);
+  if (const char* id = ParamID(paramIdx))
+    SetParameterNormalizedValue(id, normalizedValue);
 }
 
 void IPlugAAX::EndInformHostOfParamChange(int paramIdx) {
   if (const char* id = ParamID(paramIdx))
-    if (AAX_IParameter* param = FindParameter(id)) param->Release();
+    if (AAX_IParameter* param = FindParameter(id))
+      param->Release();
 }
 
 } // namespace iplug

@@ -22,9 +22,11 @@ bool IPlugAPIBase::QueueValueForEditor(int paramIdx, double plainValue) {
 }
 
 void IPlugAPIBase::OnTimer() {
-  if (!HasEditor()) return;
+  if (!HasEditor())
+    return;
   ParamValueForEditor entry{};
-  while (mEditorQueue.Pop(entry)) SendParameterValueFromDelegate(entry.paramIdx, entry.value, false);
+  while (mEditorQueue.Pop(entry))
+    SendParameterValueFromDelegate(entry.paramIdx, entry.value, false);
 }
 
 } // namespace iplug

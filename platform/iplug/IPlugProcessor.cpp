@@ -55,9 +55,11 @@ void IPlugProcessor::GrowBuffers(int nFrames) {
   }
 }
 
-void IPlugProcessor::RenderBlock(const float* const* hostInputs, int nConnectedInputs, float* const* hostOutputs,
-                                 int nConnectedOutputs, int nFrames, bool bypassed) {
-  if (nFrames < 0) nFrames = 0;
+void IPlugProcessor::RenderBlock(const float* const* hostInputs, int nConnectedInputs,
+                                 float* const* hostOutputs, int nConnectedOutputs, int nFrames,
+                                 bool bypassed) {
+  if (nFrames < 0)
+    nFrames = 0;
   if (nFrames > mBlockSize) {
     // The only allocation of the render path: a block longer than every earlier one.
     GrowBuffers(nFrames);

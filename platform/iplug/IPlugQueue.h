@@ -8,14 +8,14 @@ namespace iplug {
 
 // Single-producer single-consumer ring. Of its N slots at most N - 1 hold entries, so "full"
 // and "empty" stay distinguishable from the two positions alone.
-template <typename T, std::size_t N>
-class IPlugQueue {
+template <typename T, std::size_t N> class IPlugQueue {
 public:
   // Producer thread only. A full queue drops the entry and returns false.
   bool Push(const T& entry) {
     const std::size_t write = mWrite.load(std::memory_order_relaxed);
     const std::size_t next = (write + 1) % N;
-    if (next == mRead.load(std::memory_order_acquire)) return false;
+    if (next == mRead.load(std::memory_order_acquire))
+      return false;
     mSlots[write] = entry;
     mWrite.store(next, std::memory_order_release);
     return true;
@@ -24,7 +24,8 @@ public:
   // Consumer thread only.
   bool Pop(T& entry) {
     const std::size_t read = mRead.load(std::memory_order_relaxed);
-    if (read == mWrite.load(std::memory_order_acquire)) return false;
+    if (read == mWrite.load(std::memory_order_acquire))
+      return false;
     entry = mSlots[read];
     mRead.store((read + 1) % N, std::memory_order_release);
     return true;

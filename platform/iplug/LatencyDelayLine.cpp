@@ -10,14 +10,16 @@ LatencyDelayLine::LatencyDelayLine(int nChannels)
 void LatencyDelayLine::SetLatency(int samples) {
   mLatency = std::clamp(samples, 0, kMaxLatency);
   mWritePos = 0;
-  for (auto& line : mLines) std::fill(line.begin(), line.end(), 0.0);
+  for (auto& line : mLines)
+    std::fill(line.begin(), line.end(), 0.0);
 }
 
 void LatencyDelayLine::Process(const double* const* inputs, double* const* outputs, int nChannels,
                                int nFrames) {
   const int channels = std::min(nChannels, static_cast<int>(mLines.size()));
   if (mLatency == 0) {
-    for (int c = 0; c < channels; ++c) std::copy(inputs[c], inputs[c] + nFrames, outputs[c]);
+    for (int c = 0; c < channels; ++c)
+      std::copy(inputs[c], inputs[c] + nFrames, outputs[c]);
     return;
   }
   int pos = mWritePos;

@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "TestEffect.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 
 namespace {
 
@@ -76,8 +76,10 @@ TEST(EffectParametersLifetime, InitializeTakesTheHostsServicesThenSetsUp) {
   AAX_CString id;
   EXPECT_EQ(effect.GetParameterIDFromIndex(4, &id), AAX_ERROR_INVALID_PARAMETER_ID);
   EXPECT_EQ(effect.GetParameterIDFromIndex(-1, &id), AAX_ERROR_INVALID_PARAMETER_ID);
-  EXPECT_THAT(host.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", ""), Call("automation.RegisterParameter", "1"),
-                                        Call("automation.RegisterParameter", "6"), Call("automation.RegisterParameter", "10")));
+  EXPECT_THAT(host.Log().Lines(),
+              ElementsAre(Call("automation.RegisterParameter", ""), Call("automation.RegisterParameter", "1"),
+                          Call("automation.RegisterParameter", "6"),
+                          Call("automation.RegisterParameter", "10")));
 }
 
 TEST(EffectParametersLifetime, UninitializeDeletesTheParametersAndReleasesTheHost) {
@@ -88,8 +90,10 @@ TEST(EffectParametersLifetime, UninitializeDeletesTheParametersAndReleasesTheHos
 
   EXPECT_EQ(effect.Uninitialize(), AAX_SUCCESS);
   EXPECT_EQ(host.References(), 0);
-  EXPECT_THAT(host.Log().Lines(), ElementsAre(Call("automation.UnregisterParameter", ""), Call("automation.UnregisterParameter", "1"),
-                                        Call("automation.UnregisterParameter", "6"), Call("automation.UnregisterParameter", "10")));
+  EXPECT_THAT(host.Log().Lines(), ElementsAre(Call("automation.UnregisterParameter", ""),
+                                              Call("automation.UnregisterParameter", "1"),
+                                              Call("automation.UnregisterParameter", "6"),
+                                              Call("automation.UnregisterParameter", "10")));
   int32_t count = -1;
   effect.GetNumberOfParameters(&count);
   EXPECT_EQ(count, 0);
@@ -122,11 +126,11 @@ TEST(EffectParametersLifetime, RepeatedInitializeStartsAfresh) {
 }
 
 TEST(EffectParametersLifetime, EachHostServiceMayBeMissing) {
-  const orvel::host::InstanceSetup offers[] = {{.offersController = false},
-                                               {.offersAutomation = false},
-                                               {.offersTransport = false},
-                                               {.offersController = false, .offersAutomation = false,
-                                                .offersTransport = false}};
+  const orvel::host::InstanceSetup offers[] = {
+      {.offersController = false},
+      {.offersAutomation = false},
+      {.offersTransport = false},
+      {.offersController = false, .offersAutomation = false, .offersTransport = false}};
   for (const orvel::host::InstanceSetup& offer : offers) {
     InstanceServices host(offer);
     TestEffect effect;
@@ -249,9 +253,9 @@ TEST_F(EffectParameters, NormalisedValuesOutsideTheRangeAreLimited) {
   AAX_CString text;
   EXPECT_EQ(mEffect.GetParameterStringFromValue("6", -3.0, &text, 32), AAX_SUCCESS);
   EXPECT_EQ(text.Str(), "-12.00dB");
-  EXPECT_THAT(mHost.Log().Lines(),
-              ElementsAre(Call("automation.PostCurrentValue", "1", 1.0), Call("automation.PostCurrentValue", "10", 0.0),
-                          Call("automation.PostSetValueRequest", "6", 1.0)));
+  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.PostCurrentValue", "1", 1.0),
+                                               Call("automation.PostCurrentValue", "10", 0.0),
+                                               Call("automation.PostSetValueRequest", "6", 1.0)));
 }
 
 TEST_F(EffectParameters, NaNIsRefusedAndChangesNothing) {
@@ -366,7 +370,8 @@ TEST_F(EffectParameters, CoefficientGenerationSendsThePacketsAnUpdateMadeStale) 
   EXPECT_EQ(mHost.Log().LinesOf("controller.PostPacket").size(), 1u) << "another parameter leaves it clean";
   mEffect.OnHostParamUpdate("6", 0.5, AAX_eUpdateSource_Parameter);
   mEffect.GenerateCoefficients();
-  EXPECT_EQ(mHost.Log().LinesOf("controller.PostPacket"), (std::vector<std::string>(2, Call("controller.PostPacket", 3, 8))));
+  EXPECT_EQ(mHost.Log().LinesOf("controller.PostPacket"),
+            (std::vector<std::string>(2, Call("controller.PostPacket", 3, 8))));
 }
 
 } // namespace

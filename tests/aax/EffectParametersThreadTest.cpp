@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "TestEffect.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 
 namespace {
 

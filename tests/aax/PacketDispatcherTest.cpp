@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "platform/aax/AAX_CPacketDispatcher.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ TEST_F(PacketDispatcher, SendsEveryPacketOfADirtyIdentifierOnce) {
   EXPECT_EQ(mDispatcher.SetDirty("5"), AAX_SUCCESS);
   EXPECT_EQ(mDispatcher.Dispatch(mHost.Controller()), AAX_SUCCESS);
   EXPECT_EQ(mDispatcher.Dispatch(mHost.Controller()), AAX_SUCCESS);
-  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("controller.PostPacket", 3, 2), Call("controller.PostPacket", 4, 3)));
+  EXPECT_THAT(mHost.Log().Lines(),
+              ElementsAre(Call("controller.PostPacket", 3, 2), Call("controller.PostPacket", 4, 3)));
 }
 
 TEST_F(PacketDispatcher, IdentifiersWithoutPacketsMarkNothing) {

@@ -4,11 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tools/orvel-host/host-side/InstanceServices.h"
 #include "platform/aax/AAX_CBinaryDisplayDelegate.h"
 #include "platform/aax/AAX_CBinaryTaperDelegate.h"
 #include "platform/aax/AAX_CParameter.h"
 #include "platform/aax/AAX_CParameterManager.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ TEST_F(ParameterManager, KeepsTheOrderOfAddingAndFindsByIdentifier) {
   EXPECT_EQ(mManager.GetParameterByID("11"), nullptr);
   EXPECT_EQ(mManager.GetParameterByID(nullptr), nullptr);
 
-  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", ""), Call("automation.RegisterParameter", "1"),
-                                         Call("automation.RegisterParameter", "10")));
+  EXPECT_THAT(mHost.Log().Lines(),
+              ElementsAre(Call("automation.RegisterParameter", ""), Call("automation.RegisterParameter", "1"),
+                          Call("automation.RegisterParameter", "10")));
 }
 
 TEST_F(ParameterManager, IgnoresMissingParametersAndTakenIdentifiers) {
@@ -72,7 +73,8 @@ TEST_F(ParameterManager, UninitializeDeletesEveryParameterAndForgetsTheDelegate)
   mManager.Uninitialize();
   EXPECT_EQ(mManager.NumParameters(), 0);
   EXPECT_EQ(mManager.GetParameterByID("1"), nullptr);
-  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.UnregisterParameter", ""), Call("automation.UnregisterParameter", "1")));
+  EXPECT_THAT(mHost.Log().Lines(), ElementsAre(Call("automation.UnregisterParameter", ""),
+                                               Call("automation.UnregisterParameter", "1")));
 
   mHost.Log().Clear();
   mManager.AddParameter(MakeSwitch("1", "Again"));

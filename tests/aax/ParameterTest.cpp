@@ -5,8 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tools/orvel-host/host-side/InstanceServices.h"
-#include "tools/orvel-host/host-side/RegistrationHost.h"
 #include "platform/aax/AAX_CBinaryDisplayDelegate.h"
 #include "platform/aax/AAX_CBinaryTaperDelegate.h"
 #include "platform/aax/AAX_CLinearTaperDelegate.h"
@@ -16,6 +14,8 @@
 #include "platform/aax/AAX_HostServices.h"
 #include "platform/iplug/AAX_CIPlugTaperDelegate.h"
 #include "platform/iplug/IParam.h"
+#include "tools/orvel-host/host-side/InstanceServices.h"
+#include "tools/orvel-host/host-side/RegistrationHost.h"
 
 namespace {
 
@@ -89,9 +89,9 @@ TEST(Parameter, UpdateReportsOnlyAChangedValue) {
   selector->UpdateNormalizedValue(0.55); // still 2
   selector->UpdateNormalizedValue(1.5);  // limited to 1: 3
   selector->UpdateNormalizedValue(-2.0); // limited to 0: 0
-  EXPECT_THAT(host.Log().Lines(),
-              ElementsAre(Call("automation.PostCurrentValue", "7", 0.5), Call("automation.PostCurrentValue", "7", 1.0),
-                          Call("automation.PostCurrentValue", "7", 0.0)));
+  EXPECT_THAT(host.Log().Lines(), ElementsAre(Call("automation.PostCurrentValue", "7", 0.5),
+                                              Call("automation.PostCurrentValue", "7", 1.0),
+                                              Call("automation.PostCurrentValue", "7", 0.0)));
   EXPECT_EQ(selector->GetValue(), 0);
 }
 
@@ -120,9 +120,10 @@ TEST(Parameter, RequestGoesToTheAutomationDelegateAndWaitsForTheHost) {
   selector->SetNormalizedValue(1.0);
   selector->SetNormalizedValue(4.0);
   selector->Release();
-  EXPECT_THAT(host.Log().Lines(),
-              ElementsAre(Call("automation.PostTouchRequest", "7"), Call("automation.PostSetValueRequest", "7", 1.0),
-                          Call("automation.PostSetValueRequest", "7", 1.0), Call("automation.PostReleaseRequest", "7")));
+  EXPECT_THAT(host.Log().Lines(), ElementsAre(Call("automation.PostTouchRequest", "7"),
+                                              Call("automation.PostSetValueRequest", "7", 1.0),
+                                              Call("automation.PostSetValueRequest", "7", 1.0),
+                                              Call("automation.PostReleaseRequest", "7")));
   EXPECT_EQ(selector->GetValue(), 0);
 }
 
@@ -141,8 +142,10 @@ TEST(Parameter, AttachingRegistersAndDetachingOrDestroyingUnregisters) {
   selector->SetAutomationDelegate(&first.Automation());
   selector->SetAutomationDelegate(&second.Automation());
   selector.reset();
-  EXPECT_THAT(first.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", "7"), Call("automation.UnregisterParameter", "7")));
-  EXPECT_THAT(second.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", "7"), Call("automation.UnregisterParameter", "7")));
+  EXPECT_THAT(first.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", "7"),
+                                               Call("automation.UnregisterParameter", "7")));
+  EXPECT_THAT(second.Log().Lines(), ElementsAre(Call("automation.RegisterParameter", "7"),
+                                                Call("automation.UnregisterParameter", "7")));
 }
 
 TEST(Parameter, StepCountBelowOneIsRefusedAndReported) {

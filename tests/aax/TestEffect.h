@@ -43,7 +43,6 @@ public:
     return mUpdates;
   }
 
-
   // What SetUpHostParameters answers, and whether it adds a parameter "MasterBypassID".
   AAX_Result mSetUpResult = AAX_SUCCESS;
   bool mWithMasterBypassID = false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dsp/SignalPath.h"
-#include "plugin/ParameterMapping.h"
 #include "plugin/ParamIndex.h"
+#include "plugin/ParameterMapping.h"
 #include "plugin/ParameterTable.h"
 
 #include <array>
@@ -16,7 +16,8 @@ namespace dsp_test {
 // The parameters' defaults, by index: what the plug-in delivers right after construction.
 inline constexpr std::array<double, kParamCount> kDefaultValues = [] {
   std::array<double, kParamCount> values{};
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = kParameterTable[i].defaultValue;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = kParameterTable[i].defaultValue;
   return values;
 }();
 

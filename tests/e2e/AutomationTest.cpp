@@ -40,7 +40,8 @@ TEST(ModuleAutomation, RefusesUpdatesOfIdentifiersNoParameterBears) {
   LoadedInstance loaded(1);
   for (const char* id : {"12", "0", "abc"}) {
     SCOPED_TRACE(id);
-    EXPECT_EQ(loaded.Effect().OnHostParamUpdate(id, 0.5, AAX_eUpdateSource_Parameter), AAX_ERROR_INVALID_PARAMETER_ID);
+    EXPECT_EQ(loaded.Effect().OnHostParamUpdate(id, 0.5, AAX_eUpdateSource_Parameter),
+              AAX_ERROR_INVALID_PARAMETER_ID);
   }
 }
 
@@ -78,7 +79,8 @@ TEST(ModuleAutomation, SavedStateRoundTripsThroughTheHost) {
   for (size_t i = 0; i < saved.values.size(); ++i)
     EXPECT_EQ(ReadFinalValues(other.Effect(), other.Parameters()).values[i].value, saved.values[i].value);
   std::vector<std::string> told;
-  for (const RecordedCall& request : other.GetInstance().Services().Log().CallsOf("automation.PostSetValueRequest"))
+  for (const RecordedCall& request :
+       other.GetInstance().Services().Log().CallsOf("automation.PostSetValueRequest"))
     told.push_back(request.TextArgument("id").value_or(""));
   EXPECT_EQ(told, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
 }

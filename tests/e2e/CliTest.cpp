@@ -219,10 +219,10 @@ TEST_F(HostCli, OpensExactlyTheModuleFileNamed) {
   const ChildRun relative =
       RunBinary({"describe", "--module", modulePath.filename().string()}, modulePath.parent_path().string());
   EXPECT_EQ(relative.code, 0) << relative.err;
-  const ChildRun dotted = RunBinary({"describe", "--module",
-                                     "../" + modulePath.parent_path().filename().string() + "/" +
-                                         modulePath.filename().string()},
-                                    modulePath.parent_path().string());
+  const ChildRun dotted =
+      RunBinary({"describe", "--module",
+                 "../" + modulePath.parent_path().filename().string() + "/" + modulePath.filename().string()},
+                modulePath.parent_path().string());
   EXPECT_EQ(dotted.code, 0) << dotted.err;
 
   const ChildRun searched = RunBinary({"describe", "--module", "libm.so.6"}, folder.string());

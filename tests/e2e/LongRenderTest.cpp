@@ -45,8 +45,9 @@ class LongRender : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     // A folder of this run alone: test programs of other builds may run at the same time.
-    folder = std::filesystem::temp_directory_path() /
-             ("orvel-long-render-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    folder =
+        std::filesystem::temp_directory_path() /
+        ("orvel-long-render-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
     WriteLongInput((folder / "long.wav").string());
   }

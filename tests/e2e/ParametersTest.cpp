@@ -126,7 +126,8 @@ TEST(ModuleParameters, LimitANumberOutsideTheRangeWithAWarning) {
     loaded.Set(c.name, c.text);
     EXPECT_EQ(CurrentText(loaded.Effect(), FindParameter(loaded.Parameters(), c.name)), c.shown);
     const std::string warning = loaded.Warnings().substr(before);
-    EXPECT_EQ(warning.rfind("orvel-host: warning: " + std::string(c.name) + "=" + c.text + " is outside ", 0), 0u)
+    EXPECT_EQ(warning.rfind("orvel-host: warning: " + std::string(c.name) + "=" + c.text + " is outside ", 0),
+              0u)
         << warning;
     EXPECT_NE(warning.find("limited to " + std::string(c.shown) + "\n"), std::string::npos) << warning;
   }
@@ -136,9 +137,9 @@ TEST(ModuleParameters, RefuseUnknownNamesAndTextsTheirDisplaysDoNotRead) {
   LoadedInstance loaded(1);
   EXPECT_THROW(FindParameter(loaded.Parameters(), "Treble"), UsageError);
   const std::pair<const char*, const char*> refused[] = {
-      {"Output", "loud"},       {"Output", "3 Hz"},      {"Output", "nan"},   {"Low Boost", "inf"},
-      {"Low Boost", "3dB"},     {"Oversampling", "yes"}, {"Master Bypass", "maybe"},
-      {"Master Bypass", "1.5"}, {"Low Frequency", ""},
+      {"Output", "loud"},         {"Output", "3 Hz"},       {"Output", "nan"},
+      {"Low Boost", "inf"},       {"Low Boost", "3dB"},     {"Oversampling", "yes"},
+      {"Master Bypass", "maybe"}, {"Master Bypass", "1.5"}, {"Low Frequency", ""},
   };
   for (const auto& [name, text] : refused) {
     SCOPED_TRACE(std::string(name) + " = " + text);

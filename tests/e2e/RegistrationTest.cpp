@@ -27,7 +27,11 @@ Json Placeholder(int field) {
 // fields, the private data and the state-number port, then its properties and its procedure.
 Json ExpectedDeclarations() {
   Json calls = Json::array({Placeholder(6), Placeholder(4), Placeholder(5)});
-  calls.push_back({{"call", "component.AddMIDINode"}, {"field", 7}, {"nodeType", 3}, {"name", "Transport"}, {"mask", 0xFFFF}});
+  calls.push_back({{"call", "component.AddMIDINode"},
+                   {"field", 7},
+                   {"nodeType", 3},
+                   {"name", "Transport"},
+                   {"mask", 0xFFFF}});
   for (int field = 8; field <= 22; ++field)
     calls.push_back(Placeholder(field));
   calls.push_back({{"call", "component.AddAudioIn"}, {"field", 0}});
@@ -47,7 +51,8 @@ Json ExpectedDeclarations() {
   return calls;
 }
 
-std::vector<Property> ExpectedProperties(int32_t stemFormat, const char (&typeCode)[5], const char (&secondTypeCode)[5]) {
+std::vector<Property> ExpectedProperties(int32_t stemFormat, const char (&typeCode)[5],
+                                         const char (&secondTypeCode)[5]) {
   return {{56, 0},
           {51, stemFormat},
           {52, stemFormat},

@@ -21,8 +21,8 @@ TEST(ModuleRenderInfo, IsLaidOutAsTheComponentDeclaredIt) {
   void* address = nullptr;
   std::memcpy(&address, record.mInstanceData, sizeof address);
   EXPECT_NE(address, nullptr);
-  for (void* placeholder : {record.mInputMIDI, record.mOutputMIDI, record.mGlobalMIDI, record.mExtraInputMIDI[0],
-                            record.mExtraInputMIDI[14], record.mMeterValues}) {
+  for (void* placeholder : {record.mInputMIDI, record.mOutputMIDI, record.mGlobalMIDI,
+                            record.mExtraInputMIDI[0], record.mExtraInputMIDI[14], record.mMeterValues}) {
     ASSERT_NE(placeholder, nullptr);
     uint32_t content = 1;
     std::memcpy(&content, placeholder, sizeof content);

@@ -65,7 +65,8 @@ TEST_P(ModuleRender, DisengagedPassesTheInputLessTheOffsetAndReportsNoLatency) {
   EXPECT_EQ(loaded.GetInstance().Controller().LatencyReports(), (std::vector<int32_t>{16, 0}));
   for (size_t c = 0; c < input.channels.size(); ++c)
     for (size_t n = 0; n < input.channels[0].size(); ++n)
-      ASSERT_EQ(output.channels[c][n], static_cast<float>(static_cast<double>(input.channels[c][n]) - kDenormalOffset))
+      ASSERT_EQ(output.channels[c][n],
+                static_cast<float>(static_cast<double>(input.channels[c][n]) - kDenormalOffset))
           << "channel " << c << " frame " << n;
 }
 
@@ -100,9 +101,12 @@ TEST_P(ModuleRender, GivesTheSameOutputForEveryBlockSize) {
 TEST_P(ModuleRender, ShapesTheSoundWithACharacteristicSetting) {
   const AudioBuffer input = Noise(Channels(), 4800, 0.25f);
   const AudioBuffer neutral = LoadedInstance(Channels()).RenderAligned(input).output;
-  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
-           {"Low Boost", "5"}, {"Low Atten", "3"}, {"High Boost", "4"}, {"High Atten", "2"}, {"Output", "-2"},
-           {"High Freqency", "4"}})
+  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{{"Low Boost", "5"},
+                                                                                   {"Low Atten", "3"},
+                                                                                   {"High Boost", "4"},
+                                                                                   {"High Atten", "2"},
+                                                                                   {"Output", "-2"},
+                                                                                   {"High Freqency", "4"}})
     loaded.Set(name, text);
   const AudioBuffer shaped = loaded.RenderAligned(input).output;
   EXPECT_TRUE(AllFinite(shaped));

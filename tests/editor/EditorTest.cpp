@@ -81,7 +81,8 @@ TEST_F(Editor, LaysOutTheBackgroundAndTwelveControlsInTheirPlaces) {
       EXPECT_EQ(r.B, c.y + static_cast<float>(bitmap.H() / bitmap.N()));
     }
     const ig::IRECT knob1 = Control(1).GetRECT();
-    EXPECT_EQ((std::vector<float>{knob1.L, knob1.T, knob1.R, knob1.B}), (std::vector<float>{244, 27, 338, 121}));
+    EXPECT_EQ((std::vector<float>{knob1.L, knob1.T, knob1.R, knob1.B}),
+              (std::vector<float>{244, 27, 338, 121}));
     instance.plug->CloseWindow();
   }
 }
@@ -89,7 +90,8 @@ TEST_F(Editor, LaysOutTheBackgroundAndTwelveControlsInTheirPlaces) {
 TEST_F(Editor, ANewInstanceShowsTheFramesOfItsDefaults) {
   Open();
   const std::vector<int> expected = {1, 1, 1, 1, 61, 31, 1, 1, 3, 2, 2, 1};
-  for (int n = 1; n <= 12; ++n) EXPECT_EQ(Frame(n), expected[static_cast<std::size_t>(n - 1)]) << "control " << n;
+  for (int n = 1; n <= 12; ++n)
+    EXPECT_EQ(Frame(n), expected[static_cast<std::size_t>(n - 1)]) << "control " << n;
 }
 
 TEST_F(Editor, TheLampSwitchesTheEffectOutAndTheToggleFollowsWithoutABubble) {
@@ -123,14 +125,15 @@ TEST_F(Editor, TheHighFrequencySelectorStepsThroughItsSevenTexts) {
     const float dY = i < 95 * 2 + 20 ? -1.f : 1.f;
     y += dY;
     UI().OnWindowMouseDrag(x, y, 0.f, dY, {.L = true});
-    if (!BubbleText().empty() && (seen.empty() || seen.back() != BubbleText())) seen.push_back(BubbleText());
+    if (!BubbleText().empty() && (seen.empty() || seen.back() != BubbleText()))
+      seen.push_back(BubbleText());
     if (i == 95 * 2 + 19) {
       EXPECT_EQ(instance.plug->GetParam(kHighFrequency)->Value(), 6.0);
     }
   }
   UI().OnWindowMouseUp(x, y, {.L = true});
-  EXPECT_EQ(seen, (std::vector<std::string>{"4kHz", "5kHz", "8kHz", "10kHz", "12kHz", "16kHz", "12kHz", "10kHz",
-                                            "8kHz", "5kHz", "4kHz", "3kHz"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"4kHz", "5kHz", "8kHz", "10kHz", "12kHz", "16kHz", "12kHz",
+                                            "10kHz", "8kHz", "5kHz", "4kHz", "3kHz"}));
 }
 
 TEST_F(Editor, AKnobDragTellsTheHostStartValuesAndEndByIdentifier) {

@@ -155,7 +155,8 @@ TEST_F(ComponentDescription, SwitchedOnNodesMetersSideChainAndStemsAreDeclaredIn
   for (const std::string& call :
        {Call("component.AddAudioIn", 0), Call("component.AddAudioOut", 1),
         Call("component.AddAudioBufferLength", 2), Call("component.AddClock", 3),
-        Call("component.AddMeters", 24, "[" + std::to_string(meters[0]) + " " + std::to_string(meters[1]) + "]", 2),
+        Call("component.AddMeters", 24,
+             "[" + std::to_string(meters[0]) + " " + std::to_string(meters[1]) + "]", 2),
         Call("component.AddSideChainIn", 26), Call("component.AddAuxOutputStem", 0, kMono, "Output 2"),
         Call("component.AddAuxOutputStem", 0, 0x00060006, "Output 3"),
         Call("component.AddPrivateData", 23, 8, 0), Call("component.AddDataInPort", 25, 8, 1),
@@ -217,25 +218,30 @@ TEST_P(ComponentFailure, RaisesAtTheFailingCallAndDeclaresNothingFurther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComponentFailure,
-    testing::Values(
-        FailureCase{"EveryComponentCall",
-                    [](orvel::host::CallLog& log) {
-                      for (const std::string& method : kComponentMethods)
-                        log.Fail(method, AAX_ERROR_INVALID_ARGUMENT);
-                    },
-                    AAX_ERROR_INVALID_ARGUMENT, Call("component.AddPrivateData", 6, 4, 0)},
-        FailureCase{"NoComponentDescriptor",
-                    [](orvel::host::CallLog& log) { log.AnswerNull("effect.NewComponentDescriptor"); },
-                    AAX_ERROR_NULL_OBJECT, Call("effect.NewComponentDescriptor")},
-        FailureCase{"NoPropertyMap", [](orvel::host::CallLog& log) { log.AnswerNull("component.NewPropertyMap"); },
-                    AAX_ERROR_NULL_OBJECT, Call("component.NewPropertyMap")},
-        FailureCase{"TheTransportNode", [](orvel::host::CallLog& log) { log.Fail("component.AddMIDINode", -1); }, -1,
-                    Call("component.AddMIDINode", 7, 3, "Transport", 0xFFFF)},
-        FailureCase{"AProperty",
-                    [](orvel::host::CallLog& log) { log.Fail("map.AddProperty", AAX_ERROR_INVALID_ARGUMENT); },
-                    AAX_ERROR_INVALID_ARGUMENT, Call("map.AddProperty", 56, 0)},
-        FailureCase{"AddingTheComponent", [](orvel::host::CallLog& log) { log.Fail("effect.AddComponent", -20001); },
-                    -20001, Call("effect.AddComponent", 0)}),
+    testing::Values(FailureCase{"EveryComponentCall",
+                                [](orvel::host::CallLog& log) {
+                                  for (const std::string& method : kComponentMethods)
+                                    log.Fail(method, AAX_ERROR_INVALID_ARGUMENT);
+                                },
+                                AAX_ERROR_INVALID_ARGUMENT, Call("component.AddPrivateData", 6, 4, 0)},
+                    FailureCase{
+                        "NoComponentDescriptor",
+                        [](orvel::host::CallLog& log) { log.AnswerNull("effect.NewComponentDescriptor"); },
+                        AAX_ERROR_NULL_OBJECT, Call("effect.NewComponentDescriptor")},
+                    FailureCase{"NoPropertyMap",
+                                [](orvel::host::CallLog& log) { log.AnswerNull("component.NewPropertyMap"); },
+                                AAX_ERROR_NULL_OBJECT, Call("component.NewPropertyMap")},
+                    FailureCase{"TheTransportNode",
+                                [](orvel::host::CallLog& log) { log.Fail("component.AddMIDINode", -1); }, -1,
+                                Call("component.AddMIDINode", 7, 3, "Transport", 0xFFFF)},
+                    FailureCase{"AProperty",
+                                [](orvel::host::CallLog& log) {
+                                  log.Fail("map.AddProperty", AAX_ERROR_INVALID_ARGUMENT);
+                                },
+                                AAX_ERROR_INVALID_ARGUMENT, Call("map.AddProperty", 56, 0)},
+                    FailureCase{"AddingTheComponent",
+                                [](orvel::host::CallLog& log) { log.Fail("effect.AddComponent", -20001); },
+                                -20001, Call("effect.AddComponent", 0)}),
     [](const testing::TestParamInfo<FailureCase>& test) { return test.param.name; });
 
 TEST_F(ComponentDescription, TheRaisedCodeIsTracedByNameAndNumber) {

@@ -99,8 +99,7 @@ TEST_F(EffectDescription, AFailingNameStillDeclaresEverythingButTheEffect) {
             (std::vector<std::string>{
                 Call("collection.NewDescriptor"), Call("effect.AddName", "Orvel"),
                 Call("collection.AddPackageName", "Orvel"), Call("effect.AddCategory", 1),
-                Call("effect.AddComponent", 0), kReport,
-                Call("effect.AddComponent", 1), kReport,
+                Call("effect.AddComponent", 0), kReport, Call("effect.AddComponent", 1), kReport,
                 Call("effect.AddProcPtr", "create-parameters", 0), Call("effect.AddProcPtr", "create-gui", 1),
                 kReport, Call("collection.SetManufacturerName", "Morrow Quill"),
                 Call("collection.SetPackageVersion", 0x00010000)}));
@@ -160,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EffectDescription, WithASideChainBusOnlyConfigurationsWithOneInputBusAreDescribed) {
   EXPECT_EQ(Describe("Orvel", "1.1-1 2-2 1-2"), AAX_SUCCESS);
   EXPECT_EQ(host.Log().LinesOf("effect.AddComponent"),
-            (std::vector<std::string>{Call("effect.AddComponent", 0),
-                                      Call("effect.AddComponent", 1)}));
+            (std::vector<std::string>{Call("effect.AddComponent", 0), Call("effect.AddComponent", 1)}));
   EXPECT_EQ(host.Log().LinesOf("component.AddSideChainIn"),
             (std::vector<std::string>(2, Call("component.AddSideChainIn", 26))));
   // The type codes follow the described configurations, not the parsed ones.

@@ -15,7 +15,9 @@ class RecordingHost : public orvel::host::RegistrationHost {
 public:
   RecordingHost() {
     Log().NamePointer(reinterpret_cast<const void*>(&iplug::AAX_RenderAudio), "render");
-    Log().NamePointer(reinterpret_cast<const void*>(&iplug::AAX_CreateEffectParametersProc<&iplug::CreatePluginInstance>), "create-parameters");
+    Log().NamePointer(
+        reinterpret_cast<const void*>(&iplug::AAX_CreateEffectParametersProc<&iplug::CreatePluginInstance>),
+        "create-parameters");
     Log().NamePointer(reinterpret_cast<const void*>(&iplug::AAX_CreateEffectGUI), "create-gui");
   }
 };

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"OtherSdkException",
                  [](RecordingHost& h) {
                    h.Log().Throw("collection.NewDescriptor",
-                               [] { throw AAX::Exception::Any("descriptor store gone"); });
+                                 [] { throw AAX::Exception::Any("descriptor store gone"); });
                  },
                  AAX_ERROR_UNKNOWN_EXCEPTION,
                  {Call("collection.NewDescriptor"), Caught("descriptor store gone")}},

@@ -33,7 +33,8 @@ void RunTimerOnce() {
 
 TEST(EditorQueue, HoldsAtMost512ValuesAndDeliversThemOldestFirstOnTheTimer) {
   RecordingPlug plug;
-  for (int i = 0; i < 512; ++i) EXPECT_TRUE(plug.QueueValueForEditor(i % 2, i));
+  for (int i = 0; i < 512; ++i)
+    EXPECT_TRUE(plug.QueueValueForEditor(i % 2, i));
   EXPECT_FALSE(plug.QueueValueForEditor(0, 512.0)) << "the 513th entry is dropped";
   EXPECT_TRUE(plug.delivered.empty()) << "nothing moves until the timer runs";
 

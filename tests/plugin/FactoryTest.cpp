@@ -8,8 +8,8 @@
 
 #include "platform/aax/CACFUnknown.h"
 #include "platform/iplug/AAXProcedures.h"
-#include "plugin/Factory.h"
 #include "platform/iplug/Timer.h"
+#include "plugin/Factory.h"
 #include "plugin/Orvel.h"
 
 namespace {
@@ -46,7 +46,8 @@ TEST(Factory, ConcurrentCreationsGiveDistinctCompleteObjects) {
     EXPECT_EQ(plug->GetParam(kHighBandwidth)->Value(), 10.0);
     EXPECT_EQ(plug->GetSignalPath().Settings().bandwidthQ, 0.4);
   }
-  for (AAX_IACFEffectParameters* effect : made) effect->Release();
+  for (AAX_IACFEffectParameters* effect : made)
+    effect->Release();
 }
 
 TEST(Factory, OnlyTheLastReleaseDestroysTheObjectAndStopsItsTimer) {

@@ -19,18 +19,16 @@ struct UpdateCase {
 
 TEST(HostParameterUpdate, EachIdentifierSetsItsParameterThroughItsShape) {
   const UpdateCase cases[] = {
-      {"6", 0.5, kOutput, 0.0},
-      {"1", 0.5, kLowBoost, 3.5355339059327378},
-      {"10", 0.49, kBypass, 0.0},
-      {"10", 0.5, kBypass, 1.0},
-      {"7", 1.0, kLowFrequency, 3.0},
-      {"6", 1.7, kOutput, 12.0},
+      {"6", 0.5, kOutput, 0.0},       {"1", 0.5, kLowBoost, 3.5355339059327378},
+      {"10", 0.49, kBypass, 0.0},     {"10", 0.5, kBypass, 1.0},
+      {"7", 1.0, kLowFrequency, 3.0}, {"6", 1.7, kOutput, 12.0},
       {"1", -0.2, kLowBoost, 0.0},
   };
   for (const UpdateCase& c : cases) {
     OrvelInstance instance;
     const int32_t before = instance.Changes();
-    EXPECT_EQ(instance.effect->OnHostParamUpdate(c.id, c.normalized, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+    EXPECT_EQ(instance.effect->OnHostParamUpdate(c.id, c.normalized, AAX_eUpdateSource_Parameter),
+              AAX_SUCCESS);
     EXPECT_EQ(instance.plug->GetParam(c.index)->Value(), c.value) << c.id << " at " << c.normalized;
     EXPECT_EQ(instance.Changes(), before + 1);
   }
@@ -63,7 +61,8 @@ TEST(HostParameterUpdate, UnknownIdentifiersAndNaNChangeNothing) {
   OrvelInstance instance;
   const int32_t before = instance.Changes();
   for (const char* id : {"12", "0", "abc", "-1"})
-    EXPECT_EQ(instance.effect->OnHostParamUpdate(id, 0.5, AAX_eUpdateSource_Parameter), AAX_ERROR_INVALID_PARAMETER_ID)
+    EXPECT_EQ(instance.effect->OnHostParamUpdate(id, 0.5, AAX_eUpdateSource_Parameter),
+              AAX_ERROR_INVALID_PARAMETER_ID)
         << id;
   EXPECT_EQ(instance.effect->OnHostParamUpdate(nullptr, 0.5, AAX_eUpdateSource_Parameter),
             AAX_ERROR_INVALID_PARAMETER_ID);
@@ -76,7 +75,8 @@ TEST(HostParameterUpdate, UnknownIdentifiersAndNaNChangeNothing) {
 
 TEST(HostParameterUpdate, BeforeTheSetUpNoIdentifierIsKnown) {
   OrvelInstance instance(false);
-  EXPECT_EQ(instance.effect->OnHostParamUpdate("1", 0.5, AAX_eUpdateSource_Parameter), AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_EQ(instance.effect->OnHostParamUpdate("1", 0.5, AAX_eUpdateSource_Parameter),
+            AAX_ERROR_INVALID_PARAMETER_ID);
 }
 
 TEST(HostParameterUpdate, EveryUpdateCountsEvenWithTheValueAlreadyHeld) {
@@ -85,7 +85,8 @@ TEST(HostParameterUpdate, EveryUpdateCountsEvenWithTheValueAlreadyHeld) {
   instance.effect->OnHostParamUpdate("3", 0.4, AAX_eUpdateSource_Parameter);
   instance.effect->OnHostParamUpdate("3", 0.4, AAX_eUpdateSource_Parameter);
   EXPECT_EQ(instance.Changes(), before + 2);
-  EXPECT_EQ(instance.host.Log().CallsOf("automation.PostCurrentValue").size(), 1u) << "the host parameter reports a new value only once";
+  EXPECT_EQ(instance.host.Log().CallsOf("automation.PostCurrentValue").size(), 1u)
+      << "the host parameter reports a new value only once";
 }
 
 TEST(HostParameterUpdate, RelativeUpdateIsLimitedToOne) {
@@ -118,7 +119,8 @@ TEST(HostParameterUpdate, ConcurrentUpdatesAndRenderingAreRaceFree) {
     std::vector<double> in(256, 0.25), out(256, 0.0);
     double* inputs[2] = {in.data(), in.data()};
     double* outputs[2] = {out.data(), out.data()};
-    while (!done.load()) instance.plug->ProcessAudioBlock(inputs, outputs, 256);
+    while (!done.load())
+      instance.plug->ProcessAudioBlock(inputs, outputs, 256);
   });
   auto automate = [&](const char* first, const char* second) {
     for (int i = 0; i < 2000; ++i) {

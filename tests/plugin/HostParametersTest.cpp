@@ -68,8 +68,10 @@ TEST(HostParameters, TheSetUpRegistersTheMasterBypassThenOneParameterPerIndex) {
 TEST(HostParameters, OutputShowsItsUnitOnlyWhereTheLimitLeavesRoom) {
   OrvelInstance instance;
   ASSERT_EQ(instance.effect->OnHostParamUpdate("6", 1.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
-  const std::pair<int32_t, const char*> cases[] = {{255, "12.00dB"}, {7, "12.00dB"}, {6, "12.00"}, {4, "12.0"}, {3, "12"}};
-  for (const auto& [limit, shown] : cases) EXPECT_EQ(instance.ValueText("6", limit), shown) << limit;
+  const std::pair<int32_t, const char*> cases[] = {
+      {255, "12.00dB"}, {7, "12.00dB"}, {6, "12.00"}, {4, "12.0"}, {3, "12"}};
+  for (const auto& [limit, shown] : cases)
+    EXPECT_EQ(instance.ValueText("6", limit), shown) << limit;
   instance.effect->OnHostParamUpdate("6", 0.0, AAX_eUpdateSource_Parameter);
   EXPECT_EQ(instance.ValueText("6"), "-12.00dB");
 }
@@ -77,14 +79,16 @@ TEST(HostParameters, OutputShowsItsUnitOnlyWhereTheLimitLeavesRoom) {
 TEST(HostParameters, TypedTextsGoThroughTheParametersOwnDisplayAndTaper) {
   OrvelInstance instance;
   double normalized = -1.0;
-  ASSERT_EQ(instance.effect->GetParameterValueFromString("6", &normalized, AAX_CString("3.5dB")), AAX_SUCCESS);
+  ASSERT_EQ(instance.effect->GetParameterValueFromString("6", &normalized, AAX_CString("3.5dB")),
+            AAX_SUCCESS);
   instance.effect->OnHostParamUpdate("6", normalized, AAX_eUpdateSource_Parameter);
   EXPECT_DOUBLE_EQ(instance.plug->GetParam(kOutput)->Value(), 3.5);
 
   ASSERT_EQ(instance.effect->GetParameterValueFromString("", &normalized, AAX_CString("on")), AAX_SUCCESS);
   EXPECT_EQ(normalized, 1.0);
   for (const char* id : {"1", "6", "7"})
-    EXPECT_NE(instance.effect->GetParameterValueFromString(id, &normalized, AAX_CString("loud")), AAX_SUCCESS) << id;
+    EXPECT_NE(instance.effect->GetParameterValueFromString(id, &normalized, AAX_CString("loud")), AAX_SUCCESS)
+        << id;
 }
 
 TEST(HostParameters, SampleRateComesFromTheHostsSinglePrecisionValue) {

@@ -16,11 +16,13 @@ struct OrvelInstance {
   Orvel* plug = nullptr;
 
   explicit OrvelInstance(bool initialise = true, const orvel::host::InstanceSetup& setup = {}) : host(setup) {
-    effect = static_cast<AAX_IACFEffectParameters*>(iplug::AAX_CreateEffectParameters(&iplug::CreatePluginInstance));
+    effect = static_cast<AAX_IACFEffectParameters*>(
+        iplug::AAX_CreateEffectParameters(&iplug::CreatePluginInstance));
     effect->AddRef();
     plug = dynamic_cast<Orvel*>(effect);
     host.Automation().GrantRequestsTo(effect);
-    if (initialise) Initialize();
+    if (initialise)
+      Initialize();
   }
   void Initialize() { effect->Initialize(host.Unknown()); }
   ~OrvelInstance() {

@@ -18,13 +18,18 @@ struct OrvelDeleter {
 };
 using OrvelPtr = std::unique_ptr<Orvel, OrvelDeleter>;
 
-OrvelPtr MakeOrvel() { return OrvelPtr(new Orvel(iplug::InstanceInfo{})); }
+OrvelPtr MakeOrvel() {
+  return OrvelPtr(new Orvel(iplug::InstanceInfo{}));
+}
 
 TEST(Orvel, NewObjectHoldsEveryDefaultAndTheSettingsTheyGive) {
   const OrvelPtr plug = MakeOrvel();
   ASSERT_EQ(plug->NParams(), kParamCount);
   for (int i = 0; i < kParamCount; ++i) {
-    const double expected = i == kHighBandwidth ? 10.0 : i == kHighAttenFrequency ? 2.0 : i == kBypass ? 1.0 : 0.0;
+    const double expected = i == kHighBandwidth        ? 10.0
+                            : i == kHighAttenFrequency ? 2.0
+                            : i == kBypass             ? 1.0
+                                                       : 0.0;
     EXPECT_EQ(plug->GetParam(i)->Value(), expected) << plug->GetParam(i)->GetName();
   }
 
@@ -76,7 +81,8 @@ TEST(Orvel, ChangeDispatchRunsTheMappingOfTheNamedParameterOnly) {
   EXPECT_NEAR(s.outputGain, 3.98107170553, 1e-11);
   EXPECT_EQ(s.highBoostDb, 0.0) << "High Boost was stored but not dispatched";
 
-  for (int index : {-1, static_cast<int>(kParamCount)}) plug->OnParamChange(index, iplug::ParamChangeSource::kUI, -1);
+  for (int index : {-1, static_cast<int>(kParamCount)})
+    plug->OnParamChange(index, iplug::ParamChangeSource::kUI, -1);
   s = plug->GetSignalPath().Settings();
   EXPECT_NEAR(s.outputGain, 3.98107170553, 1e-11);
   EXPECT_EQ(s.highBoostDb, 0.0);

@@ -1,6 +1,6 @@
+#include "plugin/ParameterMapping.h"
 #include "dsp/LinearRangeMap.h"
 #include "dsp/SignalPath.h"
-#include "plugin/ParameterMapping.h"
 
 #include "dsp/DspTestSupport.h"
 

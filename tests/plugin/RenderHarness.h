@@ -18,11 +18,14 @@ struct RenderHarness {
   AAXRenderInfo info{};
 
   RenderHarness(OrvelInstance& instance, int channels, int frames)
-      : inputs(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(frames), 0.0f)),
+      : inputs(static_cast<std::size_t>(channels),
+               std::vector<float>(static_cast<std::size_t>(frames), 0.0f)),
         outputs(inputs) {
     instance.effect->ResetFieldData(kField_InstanceData, &privateData, sizeof privateData);
-    for (auto& channel : inputs) inputPointers.push_back(channel.data());
-    for (auto& channel : outputs) outputPointers.push_back(channel.data());
+    for (auto& channel : inputs)
+      inputPointers.push_back(channel.data());
+    for (auto& channel : outputs)
+      outputPointers.push_back(channel.data());
     info.mInputChannels = inputPointers.data();
     info.mOutputChannels = outputPointers.data();
     info.mFrameCount = &frameCount;

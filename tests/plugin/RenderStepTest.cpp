@@ -15,7 +15,8 @@ std::vector<float> Noise(int frames, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> amplitude(-0.5f, 0.5f);
   std::vector<float> samples(static_cast<std::size_t>(frames));
-  for (float& s : samples) s = amplitude(random);
+  for (float& s : samples)
+    s = amplitude(random);
   return samples;
 }
 
@@ -26,7 +27,8 @@ TEST(RenderStep, TheCallbackSkipsRecordsThatNameNoInstance) {
   noAddress.privateData.mEffect = nullptr;
   for (RenderHarness* h : {&valid, &noBlock, &noAddress}) {
     h->frameCount = 32;
-    for (auto& channel : h->outputs) std::fill(channel.begin(), channel.end(), 7.0f);
+    for (auto& channel : h->outputs)
+      std::fill(channel.begin(), channel.end(), 7.0f);
   }
   AAXRenderInfo* records[] = {&noBlock.info, &noAddress.info, &valid.info};
   iplug::AAX_RenderAudio(records, records + 3);
@@ -97,7 +99,8 @@ TEST(RenderStep, MonoGivesTheFirstChannelOfStereoWithASilentSecondInput) {
 TEST(RenderStep, OnlyABlockLongerThanEveryEarlierOneResetsTheStream) {
   OrvelInstance instance;
   SignalPath reference;
-  for (int i = 0; i < kParamCount; ++i) ApplyParameterValue(reference, i, instance.plug->GetParam(i)->Value());
+  for (int i = 0; i < kParamCount; ++i)
+    ApplyParameterValue(reference, i, instance.plug->GetParam(i)->Value());
   RenderHarness harness(instance, 2, 1024);
   std::vector<double> in[2], out[2];
 
@@ -112,7 +115,8 @@ TEST(RenderStep, OnlyABlockLongerThanEveryEarlierOneResetsTheStream) {
     }
     const double* inputs[2] = {in[0].data(), in[1].data()};
     double* outputs[2] = {out[0].data(), out[1].data()};
-    if (resets) reference.ResetStream();
+    if (resets)
+      reference.ResetStream();
     reference.ProcessBlock(inputs, outputs, frames, 44100.0);
 
     harness.Render(frames);

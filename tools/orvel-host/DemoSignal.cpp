@@ -14,7 +14,7 @@ constexpr double kTwoPi = 6.283185307179586;
 struct Tone {
   double frequency;
   double amplitude;
-  double rightPhase;  // radians ahead in the right channel
+  double rightPhase; // radians ahead in the right channel
 };
 
 constexpr Tone kTones[] = {
@@ -23,10 +23,10 @@ constexpr Tone kTones[] = {
 
 constexpr double kNoiseLevel = 0.02;
 constexpr double kBurstLevel = 0.35;
-constexpr double kBurstPeriod = 0.5;       // seconds
-constexpr double kBurstDecay = 0.012;      // seconds for the envelope to fall by e
+constexpr double kBurstPeriod = 0.5;  // seconds
+constexpr double kBurstDecay = 0.012; // seconds for the envelope to fall by e
 constexpr double kBurstFrequency = 2500.0;
-constexpr double kFade = 0.01;             // seconds of fade at both ends
+constexpr double kFade = 0.01; // seconds of fade at both ends
 
 // A small fixed generator, so the noise is the same everywhere.
 class Noise {
@@ -56,7 +56,8 @@ AudioBuffer MakeDemoSignal() {
     const auto burst = static_cast<int>(t / kBurstPeriod);
     const double sinceBurst = t - burst * kBurstPeriod;
     const double envelope = kBurstLevel * std::exp(-sinceBurst / kBurstDecay);
-    const double burstSignal = envelope * (0.5 * std::sin(kTwoPi * kBurstFrequency * sinceBurst) + 0.5 * noise.Next());
+    const double burstSignal =
+        envelope * (0.5 * std::sin(kTwoPi * kBurstFrequency * sinceBurst) + 0.5 * noise.Next());
     for (size_t c = 0; c < 2; ++c) {
       double sample = kNoiseLevel * noise.Next();
       for (const Tone& tone : kTones)

@@ -9,7 +9,9 @@ namespace orvel::host {
 
 namespace {
 
-std::string FieldText(AAX_CFieldIndex field) { return "field " + std::to_string(field); }
+std::string FieldText(AAX_CFieldIndex field) {
+  return "field " + std::to_string(field);
+}
 
 } // namespace
 
@@ -42,7 +44,8 @@ RenderContext::RenderContext(Instance& instance, const ComponentRecord& componen
       uint64_t* block = NewBlock(size);
       const AAX_Result result = mInstance.Effect().ResetFieldData(field, block, static_cast<uint32_t>(size));
       if (result != AAX_SUCCESS)
-        throw HostError("ResetFieldData of " + FieldText(field) + " failed with result " + std::to_string(result));
+        throw HostError("ResetFieldData of " + FieldText(field) + " failed with result " +
+                        std::to_string(result));
       Point(field, block);
     } else if (call.method == "AddDataInPort") {
       const auto size = static_cast<uint32_t>(*call.Integer("packetSize"));

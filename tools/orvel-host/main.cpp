@@ -2,4 +2,6 @@
 
 #include "tools/orvel-host/Cli.h"
 
-int main(int argc, char** argv) { return orvel::host::RunCli(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return orvel::host::RunCli(argc, argv, std::cout, std::cerr);
+}
