@@ -82,8 +82,8 @@ TEST(Drawing, RedrawingOnlyTheDirtyRegionGivesTheFullPicture) {
   EXPECT_EQ(partial, Draw(*f));
 
   // The bubble hidden again: where it was, the background returns.
-  Pointer(*g).Hover(5, 145);
-  Pointer(*f).Hover(5, 145);
+  Pointer{*g}.Hover(5, 145);
+  Pointer{*f}.Hover(5, 145);
   const Picture hidden = Draw(*g);
   f->SetAllControlsDirty();
   EXPECT_EQ(hidden, Draw(*f));
@@ -97,7 +97,7 @@ TEST(Drawing, EachSwitchShowsTheFrameOfItsValueAtEveryScreenScale) {
     IGraphics* g = delegate.OpenHeadless(dpi);
     const int s = g->GetScreenScale();
     EXPECT_EQ(Draw(*g).At(172 * s, 22 * s), green) << "Bypass 1: the second frame";
-    Pointer(*g).Click(172, 22);
+    Pointer{*g}.Click(172, 22);
     const Picture after = Draw(*g);
     EXPECT_EQ(after.At(172 * s, 22 * s), red);
     EXPECT_EQ(after.At(212 * s, 22 * s), red) << "the twin follows";
@@ -107,7 +107,7 @@ TEST(Drawing, EachSwitchShowsTheFrameOfItsValueAtEveryScreenScale) {
 TEST(Drawing, TheBubbleIsWhiteWithABlackOutlineAndDarkText) {
   TestDelegate delegate(EditorSpec(), TestLayout);
   IGraphics* g = delegate.OpenHeadless(96);
-  Pointer(*g).Wheel(157, 100, 30.f);
+  Pointer{*g}.Wheel(157, 100, 30.f);
   const IRECT r = g->GetBubbleControl()->GetTextArea();
   const Picture picture = Draw(*g);
   EXPECT_EQ(picture.At(static_cast<int>(r.L) + 3, static_cast<int>(r.T) + 3), 0xFFFFFFFFu);

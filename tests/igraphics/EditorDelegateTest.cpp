@@ -145,7 +145,7 @@ protected:
 
 TEST_F(EditorOpening, AClosingUnderWayIgnoresAnotherClosing) {
   ClosingHost host(kPluginEditor, TestLayout);
-  Pointer(*host.OpenHeadless(96)).Down(50, 80);
+  Pointer{*host.OpenHeadless(96)}.Down(50, 80);
   host.CloseWindow();
   EXPECT_EQ(host.nestedClosings, 1);
   EXPECT_EQ(host.GetUI(), nullptr);
