@@ -1,4 +1,5 @@
 // The host's audio files, through libsndfile.
+#include <chrono>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -21,7 +22,8 @@ class HostAudioFile : public ::testing::Test {
 protected:
   void SetUp() override {
     folder = std::filesystem::temp_directory_path() /
-             ("orvel-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("orvel-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
   }
   void TearDown() override { std::filesystem::remove_all(folder); }

@@ -1,5 +1,6 @@
 // The orvel-host command line: its error roads in-process, its exit codes and main roads through
 // the built binary.
+#include <chrono>
 #include <dlfcn.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -61,7 +62,8 @@ class HostCli : public ::testing::Test {
 protected:
   void SetUp() override {
     folder = std::filesystem::temp_directory_path() /
-             ("orvel-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("orvel-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
     WriteFloatWav(PathOf("mono.wav"), testing::Impulse(1, 4000, 1000));
     WriteFloatWav(PathOf("stereo.wav"), testing::Noise(2, 3000));

@@ -1,5 +1,6 @@
 // `orvel-host editor --png`: the editor drawn headless through the editor object, as pictures.
 #include <cairo.h>
+#include <chrono>
 
 #include <cstdint>
 #include <filesystem>
@@ -45,7 +46,8 @@ class EditorPicture : public ::testing::Test {
 protected:
   void SetUp() override {
     folder = std::filesystem::temp_directory_path() /
-             ("orvel-editor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("orvel-editor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
   }
   void TearDown() override { std::filesystem::remove_all(folder); }

@@ -1,4 +1,5 @@
 // Saved state files: written by `state save`, read by `state show` and `render --state`.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,7 +36,8 @@ class StateFiles : public ::testing::Test {
 protected:
   void SetUp() override {
     folder = std::filesystem::temp_directory_path() /
-             ("orvel-state-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("orvel-state-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
     WriteFloatWav(PathOf("in.wav"), testing::Noise(2, 6000));
   }

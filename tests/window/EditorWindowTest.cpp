@@ -32,7 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kPatience = 10s;
+constexpr auto kPatience = 60s; // a bound for a host that hangs, generous for the sanitizer builds
 // Where the test puts the host's window: low enough that a full drag up stays on the screen.
 constexpr int kWindowX = 100;
 constexpr int kWindowY = 500;
