@@ -13,7 +13,7 @@ using namespace iplug::igraphics;
 
 class Bubble : public testing::Test {
 protected:
-  TestDelegate delegate{EditorSpec(), TestLayout};
+  TestDelegate delegate{EditorDesign(), TestLayout};
   IGraphics* g = delegate.OpenHeadless(96);
   Pointer pointer{*g};
   IBubbleControl& bubble = *g->GetBubbleControl();

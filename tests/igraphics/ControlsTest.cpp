@@ -24,7 +24,7 @@ protected:
   IControl& Control(int idx) { return *g->GetControl(idx); }
   double Value(int param) { return delegate.GetParam(param)->Value(); }
 
-  TestDelegate delegate{EditorSpec(), TestLayout};
+  TestDelegate delegate{EditorDesign(), TestLayout};
   IGraphics* g = delegate.OpenHeadless(96);
   Pointer pointer{*g};
 };

@@ -54,8 +54,8 @@ void Pose(IGraphics& g) {
 
 TEST(Drawing, TheSameEditorGivesTheSamePixelsTwice) {
   for (const int dpi : {96, 192}) {
-    TestDelegate first(EditorSpec(), TestLayout);
-    TestDelegate second(EditorSpec(), TestLayout);
+    TestDelegate first(EditorDesign(), TestLayout);
+    TestDelegate second(EditorDesign(), TestLayout);
     IGraphics* a = first.OpenHeadless(dpi);
     IGraphics* b = second.OpenHeadless(dpi);
     Pose(*a);
@@ -68,7 +68,7 @@ TEST(Drawing, TheSameEditorGivesTheSamePixelsTwice) {
 }
 
 TEST(Drawing, RedrawingOnlyTheDirtyRegionGivesTheFullPicture) {
-  TestDelegate incremental(EditorSpec(), TestLayout);
+  TestDelegate incremental(EditorDesign(), TestLayout);
   IGraphics* g = incremental.OpenHeadless(96);
   Draw(*g);
   Pose(*g);
@@ -76,7 +76,7 @@ TEST(Drawing, RedrawingOnlyTheDirtyRegionGivesTheFullPicture) {
   const Picture partial = Draw(*g);
   EXPECT_FALSE(g->WindowNeedsRedraw());
 
-  TestDelegate fresh(EditorSpec(), TestLayout);
+  TestDelegate fresh(EditorDesign(), TestLayout);
   IGraphics* f = fresh.OpenHeadless(96);
   Pose(*f);
   EXPECT_EQ(partial, Draw(*f));
@@ -93,7 +93,7 @@ TEST(Drawing, EachSwitchShowsTheFrameOfItsValueAtEveryScreenScale) {
   const std::uint32_t red = 0xFF8C1414u;
   const std::uint32_t green = 0xFF1EC83Cu;
   for (const int dpi : {96, 192}) {
-    TestDelegate delegate(EditorSpec(), TestLayout);
+    TestDelegate delegate(EditorDesign(), TestLayout);
     IGraphics* g = delegate.OpenHeadless(dpi);
     const int s = g->GetScreenScale();
     EXPECT_EQ(Draw(*g).At(172 * s, 22 * s), green) << "Bypass 1: the second frame";
@@ -105,7 +105,7 @@ TEST(Drawing, EachSwitchShowsTheFrameOfItsValueAtEveryScreenScale) {
 }
 
 TEST(Drawing, TheBubbleIsWhiteWithABlackOutlineAndDarkText) {
-  TestDelegate delegate(EditorSpec(), TestLayout);
+  TestDelegate delegate(EditorDesign(), TestLayout);
   IGraphics* g = delegate.OpenHeadless(96);
   Pointer{*g}.Wheel(157, 100, 30.f);
   const IRECT r = g->GetBubbleControl()->GetTextArea();
@@ -120,7 +120,7 @@ TEST(Drawing, TheBubbleIsWhiteWithABlackOutlineAndDarkText) {
 }
 
 TEST(Drawing, SavesAPictureForAPersonToLookAt) {
-  TestDelegate delegate(EditorSpec(), TestLayout);
+  TestDelegate delegate(EditorDesign(), TestLayout);
   IGraphics* g = delegate.OpenHeadless(192);
   Pointer pointer{*g};
   pointer.Click(170, 20);
@@ -140,7 +140,7 @@ TEST(Drawing, SavesAPictureForAPersonToLookAt) {
 }
 
 TEST(Drawing, AClosedEditorDrawsAndSavesNothing) {
-  TestDelegate delegate(EditorSpec(), TestLayout);
+  TestDelegate delegate(EditorDesign(), TestLayout);
   const std::unique_ptr<IGraphics> g(MakeGraphics(delegate, 300, 150));
   EXPECT_FALSE(g->WindowNeedsRedraw());
   EXPECT_FALSE(g->SaveHeadlessPng("never.png"));

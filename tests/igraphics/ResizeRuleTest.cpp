@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenScale,
 
 TEST(ResizeRule, TheWindowFollowsAndTheControlsArePlacedAgain) {
   FakeWindowLog::Get().Reset();
-  TestDelegate delegate(EditorSpec(), TestLayout);
+  TestDelegate delegate(EditorDesign(), TestLayout);
   FakeParent parent{192, false};
   delegate.OpenWindow(&parent);
   IGraphics* g = delegate.GetUI();

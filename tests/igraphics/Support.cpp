@@ -69,7 +69,7 @@ const TestBitmaps& Bitmaps() {
 
 } // namespace
 
-TestDelegate::TestDelegate(EditorSpec spec, std::function<void(IGraphics*)> layout)
+TestDelegate::TestDelegate(EditorDesign design, std::function<void(IGraphics*)> layout)
     : IGEditorDelegate(kNTestParams) {
   GetParam(kGain)->InitDouble("Gain", 0.0, 0.0, 10.0, 0.1);
   GetParam(kFreq)->InitInt("Freq", 0, 0, 3);
@@ -79,11 +79,11 @@ TestDelegate::TestDelegate(EditorSpec spec, std::function<void(IGraphics*)> layo
   GetParam(kFreq)->SetDisplayText(3, "100Hz");
   GetParam(kBypass)->InitInt("Bypass", 1, 0, 1);
   GetParam(kOutput)->InitDouble("Output", 0.0, -12.0, 12.0, 0.1, "dB");
-  SetEditorSize(spec.width, spec.height);
-  SetEditorSizeLimits(spec.minWidth, spec.maxWidth, spec.minHeight, spec.maxHeight);
-  mMakeGraphicsFunc = [this, spec] {
+  SetEditorSize(design.width, design.height);
+  SetEditorSizeLimits(design.minWidth, design.maxWidth, design.minHeight, design.maxHeight);
+  mMakeGraphicsFunc = [this, design] {
     ++graphicsMade;
-    return MakeGraphics(*this, spec.width, spec.height, 60, 1.f);
+    return MakeGraphics(*this, design.width, design.height, 60, 1.f);
   };
   mLayoutFunc = [this, layout = std::move(layout)](IGraphics* g) {
     ++layouts;

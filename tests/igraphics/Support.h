@@ -17,7 +17,7 @@ inline constexpr const char* kRobotoPath =
 // The test delegate's parameters.
 enum TestParam { kGain = 0, kFreq, kBypass, kOutput, kNTestParams };
 
-struct EditorSpec {
+struct EditorDesign {
   int width = 300;
   int height = 150;
   int minWidth = 150;
@@ -27,13 +27,13 @@ struct EditorSpec {
 };
 
 // The plug-in's editor numbers, for the resize rule.
-inline constexpr EditorSpec kPluginEditor{1025, 351, 512, 2050, 175, 702};
+inline constexpr EditorDesign kPluginEditor{1025, 351, 512, 2050, 175, 702};
 
 // An editor delegate with four parameters (a continuous 0..10, a four-value selector with display
 // texts, a 0/1 switch defaulting to 1, and a -12..12 dB one) that records what reaches the host.
 class TestDelegate : public iplug::igraphics::IGEditorDelegate {
 public:
-  explicit TestDelegate(EditorSpec spec = EditorSpec(),
+  explicit TestDelegate(EditorDesign design = EditorDesign(),
                         std::function<void(iplug::igraphics::IGraphics*)> layout = nullptr);
 
   // "begin i", "set i n" (n with three decimals), "end i", in order.

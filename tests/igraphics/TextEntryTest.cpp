@@ -25,7 +25,7 @@ protected:
     }
   }
 
-  TestDelegate delegate{EditorSpec(), TestLayout};
+  TestDelegate delegate{EditorDesign(), TestLayout};
   IGraphics* g = delegate.OpenHeadless(96);
   Pointer pointer{*g};
 };

@@ -26,8 +26,8 @@ auto selectorFrames(const Selector& selector, Point pivot, double reach) {
 
 } // namespace
 
-const std::vector<BitmapSpec>& bitmapSpecs() {
-  static const std::vector<BitmapSpec> specs{
+const std::vector<BitmapDesign>& bitmapSpecs() {
+  static const std::vector<BitmapDesign> designs{
       {"BG@2X.PNG", 2050, 702, 1, Storage::Palette,
        [](cairo_t* cr, const Fonts& fonts, int) { drawBackground(cr, fonts); }},
       {"KNOB@2X.PNG", 188, 11468, 61, Storage::Palette, knobFrames(drawSkirtedKnob, kKnobPivot, 61)},
@@ -45,18 +45,18 @@ const std::vector<BitmapSpec>& bitmapSpecs() {
       {"OVER@2X.PNG", 256, 60, 2, Storage::Rgba,
        [](cairo_t* cr, const Fonts& fonts, int index) { drawOversamplingSwitch(cr, fonts, index == 1); }},
   };
-  return specs;
+  return designs;
 }
 
-RenderedBitmap renderBitmap(const BitmapSpec& spec, const Fonts& fonts) {
-  RgbaImage strip(spec.pixelWidth, spec.pixelHeight);
-  for (int i = 0; i < spec.frames; ++i) {
-    const Canvas canvas(spec.pixelWidth, spec.framePixelHeight());
-    spec.drawFrame(canvas.cr(), fonts, i);
-    paste(strip, canvas.image(), 0, i * spec.framePixelHeight());
+RenderedBitmap renderBitmap(const BitmapDesign& design, const Fonts& fonts) {
+  RgbaImage strip(design.pixelWidth, design.pixelHeight);
+  for (int i = 0; i < design.frames; ++i) {
+    const Canvas canvas(design.pixelWidth, design.framePixelHeight());
+    design.drawFrame(canvas.cr(), fonts, i);
+    paste(strip, canvas.image(), 0, i * design.framePixelHeight());
   }
-  RenderedBitmap out{&spec, {}, {}};
-  if (spec.storage == Storage::Palette) {
+  RenderedBitmap out{&design, {}, {}};
+  if (design.storage == Storage::Palette) {
     const IndexedImage indexed = quantise(strip);
     out.shown = expand(indexed);
     out.png = encodePalettePng(indexed);

@@ -17,7 +17,7 @@ enum class Storage { Palette, Rgba };
 
 // One of the editor's bitmaps: its file, its pixel size, its frames stacked top to bottom (lowest
 // value first), and how to draw frame `index` (0-based) on a canvas of one frame.
-struct BitmapSpec {
+struct BitmapDesign {
   std::string_view file;
   int pixelWidth;
   int pixelHeight;
@@ -29,14 +29,14 @@ struct BitmapSpec {
 };
 
 // The nine bitmaps, background first.
-const std::vector<BitmapSpec>& bitmapSpecs();
+const std::vector<BitmapDesign>& bitmapSpecs();
 
 struct RenderedBitmap {
-  const BitmapSpec* spec;
+  const BitmapDesign* design;
   RgbaImage shown; // the pixels a decoder gets back from `png`, premultiplied
   std::vector<std::uint8_t> png;
 };
 
-RenderedBitmap renderBitmap(const BitmapSpec& spec, const Fonts& fonts);
+RenderedBitmap renderBitmap(const BitmapDesign& design, const Fonts& fonts);
 
 } // namespace orvel::artwork

@@ -24,7 +24,7 @@ const PanelControl kControls[] = {
 
 const RenderedBitmap& find(const std::vector<RenderedBitmap>& rendered, std::string_view file) {
   const auto it = std::find_if(rendered.begin(), rendered.end(),
-                               [file](const RenderedBitmap& r) { return r.spec->file == file; });
+                               [file](const RenderedBitmap& r) { return r.design->file == file; });
   if (it == rendered.end()) {
     throw std::invalid_argument("no rendered bitmap " + std::string(file));
   }
@@ -37,9 +37,9 @@ RgbaImage composePanel(const std::vector<RenderedBitmap>& rendered, std::optiona
   RgbaImage panel = find(rendered, "BG@2X.PNG").shown;
   for (const PanelControl& control : kControls) {
     const RenderedBitmap& bitmap = find(rendered, control.bitmap);
-    const int frames = bitmap.spec->frames;
+    const int frames = bitmap.design->frames;
     const int shown = std::clamp(frame.value_or(control.newInstanceFrame), 1, frames);
-    const int rows = bitmap.spec->framePixelHeight();
+    const int rows = bitmap.design->framePixelHeight();
     composeOver(panel, bitmap.shown, (shown - 1) * rows, rows,
                 static_cast<int>(control.placement.origin.x * kPixelsPerPoint),
                 static_cast<int>(control.placement.origin.y * kPixelsPerPoint));

@@ -45,13 +45,13 @@ int main(int argc, char** argv) {
   try {
     const orvel::artwork::Fonts faces(fonts);
     std::vector<orvel::artwork::RenderedBitmap> rendered;
-    for (const orvel::artwork::BitmapSpec& spec : orvel::artwork::bitmapSpecs()) {
-      rendered.push_back(orvel::artwork::renderBitmap(spec, faces));
+    for (const orvel::artwork::BitmapDesign& design : orvel::artwork::bitmapSpecs()) {
+      rendered.push_back(orvel::artwork::renderBitmap(design, faces));
     }
     if (!out.empty()) {
       std::filesystem::create_directories(out);
       for (const orvel::artwork::RenderedBitmap& bitmap : rendered) {
-        orvel::artwork::writeFile(out / bitmap.spec->file, bitmap.png);
+        orvel::artwork::writeFile(out / bitmap.design->file, bitmap.png);
       }
     }
     if (!preview.empty()) {
