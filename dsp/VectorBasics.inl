@@ -1,0 +1,160 @@
+// Vector types, loads and stores, the half-band taps and their sparse sums: what both the sections'
+// and the clipper's kernels build on. Part of VectorKernels.inl, inside its namespace.
+
+typedef double V2 __attribute__((vector_size(16)));
+typedef double V4 __attribute__((vector_size(32)));
+typedef double V8 __attribute__((vector_size(64)));
+typedef double VW __attribute__((vector_size(8 * ORVEL_KERNEL_LANES)));
+typedef std::int64_t I2 __attribute__((vector_size(16)));
+typedef std::int64_t I4 __attribute__((vector_size(32)));
+typedef std::int64_t I8 __attribute__((vector_size(64)));
+
+template <class V> using MaskOf = decltype(V{} < V{});
+template <class V> constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
+
+// Below this magnitude no pair of history values, and no sum of their products, can overflow.
+constexpr double kBound = 0x1p1000;
+constexpr double kFirOffset = HalfBandFir129::kInitialOffset;
+
+template <class V> ORVEL_INLINE V Load(const double* p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V> ORVEL_INLINE void Store(double* p, V v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+template <class V> ORVEL_INLINE V Splat(double x) {
+  V v{};
+  for (int i = 0; i < kLanes<V>; ++i)
+    v[i] = x;
+  return v;
+}
+
+template <class V, class I> ORVEL_INLINE V Abs(V v) {
+  return reinterpret_cast<V>(reinterpret_cast<I>(v) & 0x7fffffffffffffffLL);
+}
+ORVEL_INLINE V2 Abs(V2 v) {
+  return Abs<V2, I2>(v);
+}
+ORVEL_INLINE V4 Abs(V4 v) {
+  return Abs<V4, I4>(v);
+}
+ORVEL_INLINE V8 Abs(V8 v) {
+  return Abs<V8, I8>(v);
+}
+
+template <class M> ORVEL_INLINE bool AllSet(M m) {
+  bool all = true;
+  for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i)
+    all = all && m[i] != 0;
+  return all;
+}
+
+template <class M> ORVEL_INLINE bool AllClear(M m) {
+  bool any = false;
+  for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i)
+    any = any || m[i] != 0;
+  return !any;
+}
+
+template <class V> ORVEL_INLINE MaskOf<V> Bounded(V v) {
+  return Abs(v) < kBound;
+}
+
+ORVEL_INLINE V4 Cat(V2 a, V2 b) {
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3);
+}
+ORVEL_INLINE V8 Cat(V4 a, V4 b) {
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <int First, class V> ORVEL_INLINE V2 Pair(V v) {
+  return __builtin_shufflevector(v, v, First, First + 1);
+}
+
+ORVEL_INLINE double LoadRelaxed(const double* p) {
+  double v;
+  __atomic_load(p, &v, __ATOMIC_RELAXED);
+  return v;
+}
+ORVEL_INLINE std::int32_t LoadRelaxed(const std::int32_t* p) {
+  return __atomic_load_n(p, __ATOMIC_RELAXED);
+}
+
+ORVEL_INLINE std::uint64_t Bits(double x) {
+  std::uint64_t b;
+  __builtin_memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+// ---- Taps: plain copies of the folded kernels, so no library code runs here.
+
+template <int N> struct Taps { double v[N]; };
+
+template <int N, std::size_t Slots> constexpr Taps<N> AllTaps(const std::array<double, Slots>& slots) {
+  Taps<N> t{};
+  for (int i = 0; i < N; ++i)
+    t.v[i] = slots[static_cast<std::size_t>(i)];
+  return t;
+}
+
+// The taps at odd distances, outermost first: the ones that pair the zero-call values.
+template <int N, std::size_t Slots> constexpr Taps<N> OddTaps(const std::array<double, Slots>& slots) {
+  Taps<N> t{};
+  for (int i = 0; i < N; ++i)
+    t.v[i] = slots[static_cast<std::size_t>(2 * i + 1)];
+  return t;
+}
+
+constexpr Taps<33> kDecimatorSlots = AllTaps<33>(half_band_taps::k65);
+constexpr Taps<16> kDecimatorTaps = OddTaps<16>(half_band_taps::k65);
+constexpr Taps<32> kFir129Taps = OddTaps<32>(half_band_taps::k129);
+constexpr double kDecimatorCentre = half_band_taps::k65[32];
+constexpr double kFir129Centre = half_band_taps::k129[64];
+
+// The up-sampler's sum before its centre tap on the sample's call, once 64 zero calls have filled
+// every odd place with the offset.
+constexpr double WarmZeroCallSum() {
+  double sum = (kFirOffset + kFirOffset) * kFir129Taps.v[0];
+  for (int i = 1; i < 32; ++i)
+    sum = sum + (kFirOffset + kFirOffset) * kFir129Taps.v[i];
+  return sum;
+}
+constexpr double kWarmZeroCallSum = WarmZeroCallSum();
+
+// ---- Sparse half-band sums over interleaved streams, one vector of consecutive frames at a time.
+// For frame f: the pairs (odd[f - newest - i], odd[f - oldest + i]) weighted by the odd taps,
+// outermost first, then centre[f - centreDelay] times the centre tap.
+// G vectors of consecutive frames at once, so that G chains of sums run side by side.
+template <class V, int G, int Pairs>
+ORVEL_INLINE void SparseSums(V (&sum)[G], const double* odd, int newest, int oldest, const Taps<Pairs>& taps,
+                             const double* centre, int centreDelay, double centreTap, int f) {
+  constexpr int kStep = kLanes<V>;
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g) {
+    const double* o = odd + 2 * f + g * kStep;
+    sum[g] = (Load<V>(o - 2 * newest) + Load<V>(o - 2 * oldest)) * taps.v[0];
+  }
+#pragma GCC unroll 32
+  for (int i = 1; i < Pairs; ++i) {
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+      const double* o = odd + 2 * f + g * kStep;
+      sum[g] = sum[g] + (Load<V>(o - 2 * (newest + i)) + Load<V>(o - 2 * (oldest - i))) * taps.v[i];
+    }
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g)
+    sum[g] = sum[g] + Load<V>(centre + 2 * (f - centreDelay) + g * kStep) * centreTap;
+}
+
+template <class V, int Pairs>
+ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<Pairs>& taps,
+                         const double* centre, int centreDelay, double centreTap, int f) {
+  V sum[1];
+  SparseSums<V, 1>(sum, odd, newest, oldest, taps, centre, centreDelay, centreTap, f);
+  return sum[0];
+}
+
