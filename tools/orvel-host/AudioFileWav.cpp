@@ -1,10 +1,9 @@
 // The audio files through our own WAV codec, where the system has no libsndfile.
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "tools/orvel-host/AudioFile.h"
+#include "tools/orvel-host/AudioFileBackend.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/WavCodec.h"
 
@@ -13,31 +12,6 @@ namespace orvel::host {
 void SoundFileCloser::operator()(AudioFileStream* file) const {
   delete file;
 }
-
-namespace {
-
-// Frames moved between a file and the planar channels at a time.
-constexpr int64_t kTransferFrames = 4096;
-
-struct Encoding {
-  const char* name;
-  int code;
-  const char* description;
-};
-
-constexpr Encoding kEncodings[] = {
-    {"pcm16", kWavPcm16, "16-bit integer"}, {"pcm24", kWavPcm24, "24-bit integer"},
-    {"pcm32", kWavPcm32, "32-bit integer"}, {"float", kWavFloat, "32-bit float"},
-    {"double", kWavDouble, "64-bit float"}, {"", kWavPcmU8, "unsigned 8-bit integer"},
-};
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-} // namespace
 
 AudioFileReader::AudioFileReader(const std::string& path) : mPath(path) {
   std::error_code error;
@@ -53,18 +27,12 @@ AudioFileReader::AudioFileReader(const std::string& path) : mPath(path) {
   mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }
 
-int64_t AudioFileReader::Read(float* const* channels, int64_t frames) {
-  int64_t done = 0;
-  while (done < frames) {
-    const int64_t got = mFile->ReadFrames(mInterleaved.data(), std::min(kTransferFrames, frames - done));
-    if (got <= 0)
-      break;
-    for (int c = 0; c < mChannels; ++c)
-      for (int64_t f = 0; f < got; ++f)
-        channels[c][done + f] = mInterleaved[static_cast<size_t>(f * mChannels + c)];
-    done += got;
-  }
-  return done;
+int64_t ReadInterleaved(AudioFileStream& file, float* interleaved, int64_t frames, const std::string&) {
+  return file.ReadFrames(interleaved, frames);
+}
+
+void WriteInterleaved(AudioFileStream& file, const float* interleaved, int64_t frames, const std::string&) {
+  file.WriteFrames(interleaved, frames);
 }
 
 AudioFileWriter::AudioFileWriter(const std::string& path, int format, int channels, int sampleRate)
@@ -76,16 +44,6 @@ AudioFileWriter::AudioFileWriter(const std::string& path, int format, int channe
     throw HostError("cannot write " + path + ": it is a folder");
   mFile.reset(WavStream::Create(path, format & kEncodingMask, channels, sampleRate).release());
   mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
-}
-
-void AudioFileWriter::Write(const float* const* channels, int64_t frames) {
-  for (int64_t start = 0; start < frames; start += kTransferFrames) {
-    const int64_t count = std::min(kTransferFrames, frames - start);
-    for (int c = 0; c < mChannels; ++c)
-      for (int64_t f = 0; f < count; ++f)
-        mInterleaved[static_cast<size_t>(f * mChannels + c)] = channels[c][start + f];
-    mFile->WriteFrames(mInterleaved.data(), count);
-  }
 }
 
 void AudioFileWriter::Close() {
@@ -101,17 +59,14 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
                  int sampleRate) {
   static_cast<void>(channels);
   static_cast<void>(sampleRate);
-  const std::string extension = Lowered(std::filesystem::path(outputPath).extension().string());
-  if (!extension.empty() && extension != ".wav")
+  const std::string extension = LoweredExtension(outputPath);
+  if (!extension.empty() && extension != "wav")
     throw UsageError("this build writes WAV files only: name the output " +
                      std::filesystem::path(outputPath).stem().string() + ".wav");
   int subtype = 0;
   if (!encoding.empty()) {
-    const auto named =
-        std::find_if(std::begin(kEncodings), std::end(kEncodings), [&](const Encoding& candidate) {
-          return *candidate.name && encoding == candidate.name;
-        });
-    if (named == std::end(kEncodings))
+    const Encoding* named = EncodingNamed(encoding);
+    if (!named)
       throw UsageError("--format takes pcm16, pcm24, pcm32, float or double, not \"" + encoding + "\"");
     subtype = named->code;
   } else {
@@ -124,10 +79,8 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
 std::string FormatName(int format) {
   const std::string container =
       (format & kContainerMask) == kWavContainer ? "WAV (Microsoft)" : "unknown container";
-  const auto known =
-      std::find_if(std::begin(kEncodings), std::end(kEncodings),
-                   [&](const Encoding& candidate) { return candidate.code == (format & kEncodingMask); });
-  return container + ", " + (known != std::end(kEncodings) ? known->description : "unknown encoding");
+  const Encoding* known = EncodingCoded(format & kEncodingMask);
+  return container + ", " + (known ? known->description : "unknown encoding");
 }
 
 int FloatWavFormat() {
