@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tools/orvel-host/AudioFileBackend.h"
+#include "tools/orvel-host/HostError.h"
 
 namespace orvel::host {
 
@@ -19,11 +20,14 @@ constexpr Encoding kEncodings[] = {
 
 } // namespace
 
-const Encoding* EncodingNamed(const std::string& option) {
-  const auto named = std::find_if(std::begin(kEncodings), std::end(kEncodings), [&](const Encoding& candidate) {
-    return *candidate.option && option == candidate.option;
-  });
-  return named != std::end(kEncodings) ? named : nullptr;
+int EncodingOption(const std::string& option) {
+  const auto named =
+      std::find_if(std::begin(kEncodings), std::end(kEncodings), [&](const Encoding& candidate) {
+        return *candidate.option && option == candidate.option;
+      });
+  if (named == std::end(kEncodings))
+    throw UsageError("--format takes pcm16, pcm24, pcm32, float or double, not \"" + option + "\"");
+  return named->code;
 }
 
 const Encoding* EncodingCoded(int code) {

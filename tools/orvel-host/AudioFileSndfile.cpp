@@ -100,7 +100,8 @@ int64_t ReadInterleaved(AudioFileStream& file, float* interleaved, int64_t frame
   return std::max<sf_count_t>(got, 0);
 }
 
-void WriteInterleaved(AudioFileStream& file, const float* interleaved, int64_t frames, const std::string& path) {
+void WriteInterleaved(AudioFileStream& file, const float* interleaved, int64_t frames,
+                      const std::string& path) {
   if (sf_writef_float(&file, interleaved, frames) != frames)
     throw HostError("cannot write " + path + ": " + sf_strerror(&file));
 }
@@ -143,10 +144,7 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
     container = inputFormat & SF_FORMAT_TYPEMASK;
   int subtype = 0;
   if (!encoding.empty()) {
-    const Encoding* named = EncodingNamed(encoding);
-    if (!named)
-      throw UsageError("--format takes pcm16, pcm24, pcm32, float or double, not \"" + encoding + "\"");
-    subtype = named->code;
+    subtype = EncodingOption(encoding);
   } else if (IsFloatEncoding(inputFormat)) {
     subtype = inputFormat & SF_FORMAT_SUBMASK;
   } else {

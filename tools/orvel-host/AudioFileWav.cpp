@@ -65,10 +65,7 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
                      std::filesystem::path(outputPath).stem().string() + ".wav");
   int subtype = 0;
   if (!encoding.empty()) {
-    const Encoding* named = EncodingNamed(encoding);
-    if (!named)
-      throw UsageError("--format takes pcm16, pcm24, pcm32, float or double, not \"" + encoding + "\"");
-    subtype = named->code;
+    subtype = EncodingOption(encoding);
   } else {
     const int input = inputFormat & kEncodingMask;
     subtype = input == kWavFloat || input == kWavDouble ? input : kWavFloat;
