@@ -113,15 +113,7 @@ TEST(HostParameterUpdate, EditorGesturesReachTheHostByIdentifier) {
 // Two host threads automate while the audio thread renders.
 TEST(HostParameterUpdate, ConcurrentUpdatesAndRenderingAreRaceFree) {
   OrvelInstance instance;
-  std::vector<double> buffer(256, 0.0);
-  std::atomic<bool> done{false};
-  std::jthread audio([&] {
-    std::vector<double> in(256, 0.25), out(256, 0.0);
-    double* inputs[2] = {in.data(), in.data()};
-    double* outputs[2] = {out.data(), out.data()};
-    while (!done.load())
-      instance.plug->ProcessAudioBlock(inputs, outputs, 256);
-  });
+  const BackgroundRendering audio(*instance.plug);
   auto automate = [&](const char* first, const char* second) {
     for (int i = 0; i < 2000; ++i) {
       instance.effect->OnHostParamUpdate(first, (i % 11) / 10.0, AAX_eUpdateSource_Parameter);
@@ -132,7 +124,6 @@ TEST(HostParameterUpdate, ConcurrentUpdatesAndRenderingAreRaceFree) {
     std::jthread a(automate, "1", "6");
     std::jthread b(automate, "6", "11");
   }
-  done = true;
   EXPECT_EQ(instance.Changes(), 8000);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/aax/AAX_CString.h"
@@ -55,4 +57,21 @@ struct OrvelInstance {
     effect->GetNumberOfChanges(&changes);
     return changes;
   }
+};
+
+// 256-frame blocks rendered on a thread of its own, as by a host's audio thread, for as long as the
+// object lives.
+class BackgroundRendering {
+public:
+  explicit BackgroundRendering(Orvel& plug)
+      : mThread([&plug](std::stop_token stop) {
+          std::vector<double> in(256, 0.25), out(256, 0.0);
+          double* inputs[2] = {in.data(), in.data()};
+          double* outputs[2] = {out.data(), out.data()};
+          while (!stop.stop_requested())
+            plug.ProcessAudioBlock(inputs, outputs, 256);
+        }) {}
+
+private:
+  std::jthread mThread;
 };

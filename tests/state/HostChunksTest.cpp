@@ -2,7 +2,6 @@
 // restore tells the host.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -114,14 +113,7 @@ TEST(HostChunks, RestoringWhileTheHostAutomatesAndRendersIsRaceFree) {
   QuietHostInstance instance;
   ChunkRecord first(StateBytes({}, kStored));
   ChunkRecord second(StateBytes({1025, 351, 1.0f}, {0, 0, 0, 0, 10, 0, 0, 0, 2, 1, 1}));
-  std::atomic<bool> done{false};
-  std::jthread audio([&] {
-    std::vector<double> in(256, 0.25), out(256, 0.0);
-    double* inputs[2] = {in.data(), in.data()};
-    double* outputs[2] = {out.data(), out.data()};
-    while (!done.load())
-      instance.plug->ProcessAudioBlock(inputs, outputs, 256);
-  });
+  const BackgroundRendering audio(*instance.plug);
   constexpr int kRounds = 300;
   {
     std::jthread restorer([&] {
@@ -133,7 +125,6 @@ TEST(HostChunks, RestoringWhileTheHostAutomatesAndRendersIsRaceFree) {
         instance.effect->OnHostParamUpdate("6", (i % 11) / 10.0, AAX_eUpdateSource_Parameter);
     });
   }
-  done = true;
   EXPECT_EQ(instance.Changes(), 2 * kRounds);
   ExpectGeometry(instance.plug->GetRememberedGeometry(), 1025, 351, 1.0f);
 }
