@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/igraphics/GdiPlusSession.h"
 #include "platform/igraphics/IFont.h"
 
 namespace iplug::igraphics {
@@ -81,7 +80,7 @@ IGraphicsGdiPlus::~IGraphicsGdiPlus() {
 }
 
 bool IGraphicsGdiPlus::UpdateBackBuffer() {
-  if (!IsOpen() || !GdiPlusReady())
+  if (!IsOpen() || !mSession.Ready())
     return false;
   const int w = WindowWidth();
   const int h = WindowHeight();

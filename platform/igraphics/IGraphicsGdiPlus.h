@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/igraphics/GdiPlusSession.h"
 #include "platform/igraphics/IGraphics.h"
 
 namespace Gdiplus {
@@ -36,6 +37,8 @@ private:
   // False when no back buffer of that size can be made.
   bool UpdateBackBuffer();
 
+  // First, so that GDI+ outlives the back buffer.
+  const GdiPlusSession mSession;
   std::unique_ptr<Gdiplus::Bitmap> mBackBuffer;
   // Set while the controls draw.
   Gdiplus::Graphics* mContext = nullptr;
