@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "platform/igraphics/ModuleHandle.h"
 #include "platform/igraphics/PlatformWindow.h"
@@ -61,6 +62,10 @@ EVirtualKey VirtualKeyOf(WPARAM key) {
   }
 }
 
+// The window class's registration, shared by the open windows (below).
+bool AcquireWindowClass();
+void ReleaseWindowClass();
+
 class Win32Window final : public IPlatformWindow {
 public:
   Win32Window(IWindowClient& client, int frameRate) : mClient(client), mFrameRate(std::max(1, frameRate)) {}
@@ -69,6 +74,8 @@ public:
       mClosing = true;
       DestroyWindow(mWindow);
     }
+    if (mHoldsClass)
+      ReleaseWindowClass();
   }
 
   bool Open(const WindowPlacement& placement);
@@ -122,23 +129,53 @@ private:
   bool mClosing = false;
   bool mCursorHidden = false;
   ECursor mCursor = ECursor::kArrow;
+  bool mHoldsClass = false;
 };
 
-// Registered once per process, with the handle of the module that holds the procedure.
-bool RegisterWindowClass() {
-  static const bool registered = [] {
+// One registration of the class serves every open window of the process: the first window
+// registers it with the handle of the module that holds the procedure, the last one to close
+// unregisters it. A class left registered would outlive the module's unloading and send the next
+// loaded copy's windows to a procedure that is gone.
+struct WindowClassUsers {
+  std::mutex lock;
+  int windows = 0;
+};
+
+WindowClassUsers& TheWindowClassUsers() {
+  static WindowClassUsers users;
+  return users;
+}
+
+bool AcquireWindowClass() {
+  WindowClassUsers& users = TheWindowClassUsers();
+  const std::lock_guard<std::mutex> guard(users.lock);
+  if (users.windows == 0) {
     WNDCLASSW windowClass{};
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = Win32Window::Procedure;
     windowClass.hInstance = static_cast<HINSTANCE>(ThisModuleHandle());
     windowClass.hCursor = SystemCursor(IDC_ARROW);
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  }();
-  return registered;
+    if (RegisterClassW(&windowClass) == 0)
+      return false;
+  }
+  ++users.windows;
+  return true;
+}
+
+void ReleaseWindowClass() {
+  WindowClassUsers& users = TheWindowClassUsers();
+  const std::lock_guard<std::mutex> guard(users.lock);
+  if (--users.windows == 0)
+    UnregisterClassW(kWindowClass, static_cast<HINSTANCE>(ThisModuleHandle()));
 }
 
 bool Win32Window::Open(const WindowPlacement& placement) {
+  mHoldsClass = AcquireWindowClass();
+  if (!mHoldsClass) {
+    Trace("the editor's window class cannot be registered");
+    return false;
+  }
   mWidth = std::max(1, placement.pixelWidth);
   mHeight = std::max(1, placement.pixelHeight);
   mWindow = CreateWindowExW(0, kWindowClass, L"IPlug", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, placement.x,
@@ -185,6 +222,9 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_RBUTTONDOWN:
     SetFocus(mWindow);
     SetCapture(mWindow);
+    // A drag's first move measures from the press.
+    mLastX = x;
+    mLastY = y;
     mClient.OnWindowMouseDown(x, y,
                               MouseModOf(wParam | (message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON)));
     return 0;
@@ -273,10 +313,6 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 std::unique_ptr<IPlatformWindow> OpenPlatformWindow(const WindowPlacement& placement, IWindowClient& client) {
   if (!placement.parent || !IsWindow(static_cast<HWND>(placement.parent))) {
     Trace("the editor's parent is not a window");
-    return nullptr;
-  }
-  if (!RegisterWindowClass()) {
-    Trace("the editor's window class cannot be registered");
     return nullptr;
   }
   auto window = std::make_unique<Win32Window>(client, placement.frameRate);
