@@ -11,6 +11,7 @@
 
 #include "platform/igraphics/ModuleHandle.h"
 #include "platform/igraphics/PlatformWindow.h"
+#include "platform/igraphics/PointerTracker.h"
 #include "platform/igraphics/Trace.h"
 
 namespace iplug::igraphics {
@@ -68,7 +69,11 @@ void ReleaseWindowClass();
 
 class Win32Window final : public IPlatformWindow {
 public:
-  Win32Window(IWindowClient& client, int frameRate) : mClient(client), mFrameRate(std::max(1, frameRate)) {}
+  // Double clicks by the system's settings: its time, and its rectangle about the first press.
+  Win32Window(IWindowClient& client, int frameRate)
+      : mClient(client), mFrameRate(std::max(1, frameRate)),
+        mPointer(GetDoubleClickTime(),
+                 std::max(GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK)) / 2) {}
   ~Win32Window() override {
     if (mWindow) {
       mClosing = true;
@@ -123,8 +128,7 @@ private:
   HWND mWindow = nullptr;
   int mWidth = 0;
   int mHeight = 0;
-  float mLastX = 0.f;
-  float mLastY = 0.f;
+  PointerTracker mPointer;
   bool mTrackingLeave = false;
   bool mClosing = false;
   bool mCursorHidden = false;
@@ -151,7 +155,6 @@ bool AcquireWindowClass() {
   const std::lock_guard<std::mutex> guard(users.lock);
   if (users.windows == 0) {
     WNDCLASSW windowClass{};
-    windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = Win32Window::Procedure;
     windowClass.hInstance = static_cast<HINSTANCE>(ThisModuleHandle());
     windowClass.hCursor = SystemCursor(IDC_ARROW);
@@ -222,11 +225,12 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_RBUTTONDOWN:
     SetFocus(mWindow);
     SetCapture(mWindow);
-    // A drag's first move measures from the press.
-    mLastX = x;
-    mLastY = y;
-    mClient.OnWindowMouseDown(x, y,
-                              MouseModOf(wParam | (message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON)));
+    // The class asks for no double-click messages: every press comes here, and the tracker
+    // tells the double clicks by the press's time, as on the other window systems.
+    mPointer.Press(mClient,
+                   message == WM_LBUTTONDOWN ? PointerTracker::Button::Left : PointerTracker::Button::Right,
+                   x, y, MouseModOf(wParam | (message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON)),
+                   static_cast<uint32_t>(GetMessageTime()));
     return 0;
   case WM_LBUTTONUP:
   case WM_RBUTTONUP: {
@@ -236,21 +240,12 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     mClient.OnWindowMouseUp(x, y, mod);
     return 0;
   }
-  case WM_LBUTTONDBLCLK:
-    mClient.OnWindowMouseDblClick(x, y, MouseModOf(wParam));
-    return 0;
   case WM_MOUSEMOVE: {
     if (!mTrackingLeave) {
       TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, mWindow, 0};
       mTrackingLeave = TrackMouseEvent(&track) != 0;
     }
-    const IMouseMod mod = MouseModOf(wParam);
-    if (mod.L || mod.R)
-      mClient.OnWindowMouseDrag(x, y, x - mLastX, y - mLastY, mod);
-    else
-      mClient.OnWindowMouseOver(x, y, mod);
-    mLastX = x;
-    mLastY = y;
+    mPointer.Move(mClient, x, y, MouseModOf(wParam));
     return 0;
   }
   case WM_MOUSELEAVE:

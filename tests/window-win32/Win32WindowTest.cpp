@@ -139,5 +139,46 @@ TEST_F(Win32Window, AMoveWithoutAButtonIsHoverFromTheLastPosition) {
   EXPECT_EQ(client.Presses(), (Lines{"down 20,30 [L]", "drag 25,28 by 5,-2 [L]", "up 25,28 [L]"}));
 }
 
+struct ClickPairCase {
+  const char* name;
+  int secondX;
+  DWORD pauseMs;
+  bool doubleClick;
+};
+
+class Win32WindowDoubleClick : public HostWindowFixture, public testing::WithParamInterface<ClickPairCase> {};
+
+// Every press reaches the client as a press; a second one soon and near follows with a double
+// click, by the system's double-click time and rectangle.
+TEST_P(Win32WindowDoubleClick, ASecondPressSoonAndNearFollowsItsPressWithADoubleClick) {
+  const ClickPairCase& pair = GetParam();
+  RecordingClient client;
+  const auto window = OpenChild(client);
+  ASSERT_NE(window, nullptr);
+  const HWND handle = HandleOf(*window);
+  Post(handle, WM_LBUTTONDOWN, 50, 60, MK_LBUTTON);
+  Post(handle, WM_LBUTTONUP, 50, 60, 0);
+  Pump(std::chrono::milliseconds(pair.pauseMs));
+  Post(handle, WM_LBUTTONDOWN, pair.secondX, 60, MK_LBUTTON);
+  Post(handle, WM_LBUTTONUP, pair.secondX, 60, 0);
+  const std::size_t expected = pair.doubleClick ? 5 : 4;
+  ASSERT_TRUE(PumpUntil([&] { return client.Presses().size() >= expected; }))
+      << testing::PrintToString(client.events);
+  const std::string second = std::to_string(pair.secondX) + ",60 [L]";
+  Lines lines{"down 50,60 [L]", "up 50,60 [L]", "down " + second};
+  if (pair.doubleClick)
+    lines.push_back("double " + second);
+  lines.push_back("up " + second);
+  EXPECT_EQ(client.Presses(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, Win32WindowDoubleClick,
+                         testing::Values(ClickPairCase{"SoonAndNear", 51, 0, true},
+                                         ClickPairCase{"TooFarApart", 58, 0, false},
+                                         ClickPairCase{"TooLate", 50, 1200, false}),
+                         [](const testing::TestParamInfo<ClickPairCase>& test) {
+                           return std::string(test.param.name);
+                         });
+
 } // namespace
 } // namespace orvel_test
