@@ -1,4 +1,5 @@
-# Script mode, run by orvel_embed_resources: writes OUTPUT, a C++ table of the FILES (joined by |).
+# Script mode, run by orvel_embed_resources where there are no Windows resources: writes OUTPUT, a
+# C++ table of the FILES (joined by |).
 # The bytes are taken in by the assembler (.incbin), so embedding costs no time however large the files.
 string(REPLACE "|" ";" files "${FILES}")
 string(MAKE_C_IDENTIFIER "${TARGET}" prefix)
@@ -27,20 +28,12 @@ set(content "// Generated from the module's resource files; do not edit.
 #include <iterator>
 
 #include \"platform/igraphics/ModuleHandle.h\"
-#include \"platform/igraphics/Resources.h\"
+#include \"platform/igraphics/ResourceTable.h\"
 
-#if defined(_WIN32)
-#define ORVEL_HIDDEN
-#define ORVEL_RESOURCE_SECTION \".section .rdata,\\\"dr\\\"\\n\"
-#define ORVEL_PREVIOUS_SECTION \".text\\n\"
-#else
 #define ORVEL_HIDDEN __attribute__((visibility(\"hidden\")))
-#define ORVEL_RESOURCE_SECTION \".pushsection .rodata\\n\"
-#define ORVEL_PREVIOUS_SECTION \".popsection\\n\"
-#endif
 
-__asm__(ORVEL_RESOURCE_SECTION
-${blobs}    ORVEL_PREVIOUS_SECTION);
+__asm__(\".pushsection .rodata\\n\"
+${blobs}    \".popsection\\n\");
 
 ${declarations}
 namespace {

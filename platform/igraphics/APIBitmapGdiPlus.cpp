@@ -15,7 +15,11 @@ namespace iplug::igraphics {
 
 std::shared_ptr<const APIBitmap> APIBitmap::DecodePng(const unsigned char* data, std::size_t size,
                                                       int scale) {
-  if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX) || scale < 1 || !GdiPlusReady())
+  if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX) || scale < 1)
+    return nullptr;
+  // Holds GDI+ up until the new bitmap holds it itself.
+  const GdiPlusSession decoding;
+  if (!decoding.Ready())
     return nullptr;
   int width = 0;
   int height = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #if defined(_WIN32)
+#include "platform/igraphics/GdiPlusSession.h"
 namespace Gdiplus {
 class Bitmap;
 }
@@ -39,6 +40,10 @@ public:
 private:
   APIBitmap(BitmapSurface* surface, int pixelWidth, int pixelHeight, int scale);
 
+#if defined(_WIN32)
+  // Members end after the destructor has deleted the surface: GDI+ outlives it.
+  const GdiPlusSession mSession;
+#endif
   BitmapSurface* const mSurface;
   const int mPixelWidth;
   const int mPixelHeight;

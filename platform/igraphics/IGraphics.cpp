@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/igraphics/BitmapLookup.h"
 #include "platform/igraphics/IBitmapControls.h"
@@ -12,6 +13,7 @@
 #include "platform/igraphics/ITextEntryControl.h"
 #include "platform/igraphics/ModuleHandle.h"
 #include "platform/igraphics/ResourceCache.h"
+#include "platform/igraphics/TextLayout.h"
 #include "platform/igraphics/Trace.h"
 #include "platform/iplug/IParam.h"
 
@@ -511,7 +513,7 @@ bool IGraphics::WindowNeedsRedraw() {
   return dirty;
 }
 
-IRECT IGraphics::TakeDirtyRegion() {
+IRECT IGraphics::TakeDirtyRegion(bool everything, PixelRect& pixels) {
   IRECT region = mInvalidRegion;
   mInvalidRegion = IRECT();
   ForAllControls([&region](IControl& control) {
@@ -519,7 +521,24 @@ IRECT IGraphics::TakeDirtyRegion() {
       region = region.Union(control.GetRECT());
     control.SetClean();
   });
+  if (everything)
+    region = GetBounds();
+  const double scale = static_cast<double>(mDrawScale) * mScreenScale;
+  pixels = region.Empty() ? PixelRect{}
+                          : PixelRect{static_cast<int>(std::floor(region.L * scale)),
+                                      static_cast<int>(std::floor(region.T * scale)),
+                                      static_cast<int>(std::ceil(region.R * scale)),
+                                      static_cast<int>(std::ceil(region.B * scale))};
   return region;
+}
+
+void IGraphics::DrawText(const IText& text, const std::string& str, const IRECT& bounds) {
+  const IFont* font = FindFont(text.mFont);
+  if (!font)
+    return;
+  if (const std::optional<PlacedText> placed =
+          PlaceText(*font, text, str, bounds, static_cast<double>(mDrawScale) * mScreenScale))
+    DrawPlacedText(*placed, text.mFGColor, text.mAngle, bounds.MW(), bounds.MH());
 }
 
 void IGraphics::DrawControls(const IRECT& region) {

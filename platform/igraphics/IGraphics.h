@@ -20,6 +20,7 @@ class ICornerResizerControl;
 class IFont;
 class IGEditorDelegate;
 class ITextEntryControl;
+struct PlacedText;
 
 // The editor: its size in points, its draw scale and the screen scale, the controls, the routing of
 // pointer and key input to them, and the parameter values between the controls and the delegate.
@@ -158,8 +159,9 @@ public:
                              float thickness) = 0;
   virtual void FillConvexPolygon(const IColor& color, const float* x, const float* y, int n) = 0;
   virtual void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, float thickness) = 0;
-  // Text within bounds, by the style's alignments, rotated by its angle about the bounds' centre.
-  virtual void DrawText(const IText& text, const std::string& str, const IRECT& bounds) = 0;
+  // Text within bounds, by the style's alignments, rotated by its angle about the bounds' centre
+  // (placed by PlaceText, drawn by the back end's DrawPlacedText).
+  void DrawText(const IText& text, const std::string& str, const IRECT& bounds);
   void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3);
 
   // IWindowClient: window pixels in, points to the controls.
@@ -175,9 +177,23 @@ public:
   bool WindowNeedsRedraw() override;
 
 protected:
+  // A rectangle of the window in whole pixels: left and top included, right and bottom not.
+  struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+  };
   // For the drawing back end: the area to redraw since the last call (the union of the dirty
-  // controls and the invalidated areas), after which every control is clean.
-  IRECT TakeDirtyRegion();
+  // controls and the invalidated areas, or everything when `everything`), after which every
+  // control is clean; in points, and widened to whole window pixels so that a partial redraw gives
+  // the pixels of a full one.
+  IRECT TakeDirtyRegion(bool everything, PixelRect& pixels);
+  // The drawing back end's share of DrawText: the mask in the colour, in window pixels, turned by
+  // the angle (degrees) about the point (in points).
+  virtual void DrawPlacedText(const PlacedText& text, const IColor& color, float angle, float centreX,
+                              float centreY) = 0;
   // Every visible control that meets the region, in drawing order.
   void DrawControls(const IRECT& region);
 

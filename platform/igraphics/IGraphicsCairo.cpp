@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
-#include "platform/igraphics/IFont.h"
+#include "platform/igraphics/TextLayout.h"
 
 namespace iplug::igraphics {
 
@@ -38,20 +39,14 @@ bool IGraphicsCairo::UpdateBackBuffer() {
   }
   if (cairo_surface_status(mBackBuffer) != CAIRO_STATUS_SUCCESS)
     return false;
-  IRECT region = TakeDirtyRegion();
-  if (full)
-    region = GetBounds();
-  if (region.Empty())
+  PixelRect pixels;
+  const IRECT region = TakeDirtyRegion(full, pixels);
+  if (pixels.Empty())
     return true;
 
   const double scale = static_cast<double>(GetDrawScale()) * GetScreenScale();
-  // Whole pixels, so that a partial redraw gives the pixels of a full one.
-  const double left = std::floor(region.L * scale);
-  const double top = std::floor(region.T * scale);
-  const double right = std::ceil(region.R * scale);
-  const double bottom = std::ceil(region.B * scale);
   mContext = cairo_create(mBackBuffer);
-  cairo_rectangle(mContext, left, top, right - left, bottom - top);
+  cairo_rectangle(mContext, pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
   cairo_clip(mContext);
   cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
   cairo_paint(mContext);
@@ -163,31 +158,11 @@ void IGraphicsCairo::DrawLine(const IColor& color, float x1, float y1, float x2,
   cairo_stroke(mContext);
 }
 
-void IGraphicsCairo::DrawText(const IText& text, const std::string& str, const IRECT& bounds) {
-  const IFont* font = FindFont(text.mFont);
-  if (!mContext || !font || str.empty() || !(text.mSize > 0.f))
+void IGraphicsCairo::DrawPlacedText(const PlacedText& text, const IColor& color, float angle, float centreX,
+                                    float centreY) {
+  if (!mContext)
     return;
-  // Glyphs are rasterised at the pixel size they appear at, so they stay sharp at every scale.
-  const double pixelsPerPoint = static_cast<double>(GetDrawScale()) * GetScreenScale();
-  const float pixelSize = static_cast<float>(text.mSize * pixelsPerPoint);
-  const TextMask mask = font->Rasterise(str, pixelSize);
-  if (mask.width <= 0 || mask.height <= 0)
-    return;
-
-  const double width = font->MeasureWidth(str, text.mSize);
-  const double ascent = font->Ascent(text.mSize);
-  const double height = ascent + font->Descent(text.mSize);
-  double x = bounds.L;
-  if (text.mAlign == EAlign::Center)
-    x = bounds.MW() - 0.5 * width;
-  else if (text.mAlign == EAlign::Far)
-    x = bounds.R - width;
-  double y = bounds.T;
-  if (text.mVAlign == EVAlign::Middle)
-    y = bounds.MH() - 0.5 * height;
-  else if (text.mVAlign == EVAlign::Bottom)
-    y = bounds.B - height;
-
+  const TextMask& mask = text.mask;
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, mask.width);
   std::vector<unsigned char> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(mask.height),
                                   0);
@@ -198,17 +173,14 @@ void IGraphicsCairo::DrawText(const IText& text, const std::string& str, const I
       cairo_image_surface_create_for_data(rows.data(), CAIRO_FORMAT_A8, mask.width, mask.height, stride);
 
   cairo_save(mContext);
-  if (text.mAngle != 0.f) {
-    cairo_translate(mContext, bounds.MW(), bounds.MH());
-    cairo_rotate(mContext, static_cast<double>(text.mAngle) * std::numbers::pi / 180.0);
-    cairo_translate(mContext, -bounds.MW(), -bounds.MH());
+  if (angle != 0.f) {
+    cairo_translate(mContext, centreX, centreY);
+    cairo_rotate(mContext, static_cast<double>(angle) * std::numbers::pi / 180.0);
+    cairo_translate(mContext, -centreX, -centreY);
   }
-  // The mask's baseline row sits at the line's ascent; place its top left on a whole pixel.
-  const double originX = std::round(x * pixelsPerPoint) - 1.0;
-  const double originY = std::round((y + ascent) * pixelsPerPoint) - mask.ascent;
-  cairo_scale(mContext, 1.0 / pixelsPerPoint, 1.0 / pixelsPerPoint);
-  SetSourceColor(text.mFGColor);
-  cairo_mask_surface(mContext, coverage, originX, originY);
+  cairo_scale(mContext, 1.0 / text.pixelsPerPoint, 1.0 / text.pixelsPerPoint);
+  SetSourceColor(color);
+  cairo_mask_surface(mContext, coverage, text.originX, text.originY);
   cairo_restore(mContext);
   cairo_surface_destroy(coverage);
 }

@@ -24,9 +24,10 @@ public:
   void DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, float thickness) override;
   void FillConvexPolygon(const IColor& color, const float* x, const float* y, int n) override;
   void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, float thickness) override;
-  void DrawText(const IText& text, const std::string& str, const IRECT& bounds) override;
 
 private:
+  void DrawPlacedText(const PlacedText& text, const IColor& color, float angle, float centreX,
+                      float centreY) override;
   // Re-creates the back buffer when the window's pixel size changed, then redraws the dirty region.
   // False when no back buffer of that size can be made.
   bool UpdateBackBuffer();

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/igraphics/GdiPlusSession.h"
-#include "platform/igraphics/IFont.h"
+#include "platform/igraphics/TextLayout.h"
 
 namespace iplug::igraphics {
 
@@ -81,7 +80,7 @@ IGraphicsGdiPlus::~IGraphicsGdiPlus() {
 }
 
 bool IGraphicsGdiPlus::UpdateBackBuffer() {
-  if (!IsOpen() || !GdiPlusReady())
+  if (!IsOpen() || !mSession.Ready())
     return false;
   const int w = WindowWidth();
   const int h = WindowHeight();
@@ -95,20 +94,15 @@ bool IGraphicsGdiPlus::UpdateBackBuffer() {
     mBackBuffer.reset();
     return false;
   }
-  IRECT region = TakeDirtyRegion();
-  if (full)
-    region = GetBounds();
-  if (region.Empty())
+  PixelRect pixels;
+  const IRECT region = TakeDirtyRegion(full, pixels);
+  if (pixels.Empty())
     return true;
 
   const float scale = GetDrawScale() * static_cast<float>(GetScreenScale());
-  // Whole pixels, so that a partial redraw gives the pixels of a full one.
-  const int left = static_cast<int>(std::floor(region.L * scale));
-  const int top = static_cast<int>(std::floor(region.T * scale));
-  const int right = static_cast<int>(std::ceil(region.R * scale));
-  const int bottom = static_cast<int>(std::ceil(region.B * scale));
   Gdiplus::Graphics graphics(mBackBuffer.get());
-  graphics.SetClip(Gdiplus::Rect(left, top, right - left, bottom - top));
+  graphics.SetClip(
+      Gdiplus::Rect(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top));
   graphics.Clear(Gdiplus::Color(0, 0, 0, 0));
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
@@ -198,62 +192,41 @@ void IGraphicsGdiPlus::DrawLine(const IColor& color, float x1, float y1, float x
   mContext->DrawLine(&pen, x1, y1, x2, y2);
 }
 
-void IGraphicsGdiPlus::DrawText(const IText& text, const std::string& str, const IRECT& bounds) {
-  const IFont* font = FindFont(text.mFont);
-  if (!mContext || !font || str.empty() || !(text.mSize > 0.f))
+void IGraphicsGdiPlus::DrawPlacedText(const PlacedText& text, const IColor& color, float angle, float centreX,
+                                      float centreY) {
+  if (!mContext)
     return;
-  // Glyphs are rasterised at the pixel size they appear at, so they stay sharp at every scale.
-  const float pixelsPerPoint = GetDrawScale() * static_cast<float>(GetScreenScale());
-  const TextMask mask = font->Rasterise(str, text.mSize * pixelsPerPoint);
-  if (mask.width <= 0 || mask.height <= 0)
-    return;
-
-  const double width = font->MeasureWidth(str, text.mSize);
-  const double ascent = font->Ascent(text.mSize);
-  const double height = ascent + font->Descent(text.mSize);
-  double x = bounds.L;
-  if (text.mAlign == EAlign::Center)
-    x = bounds.MW() - 0.5 * width;
-  else if (text.mAlign == EAlign::Far)
-    x = bounds.R - width;
-  double y = bounds.T;
-  if (text.mVAlign == EVAlign::Middle)
-    y = bounds.MH() - 0.5 * height;
-  else if (text.mVAlign == EVAlign::Bottom)
-    y = bounds.B - height;
-
   // The glyph mask in the text's colour, premultiplied by its coverage.
+  const TextMask& mask = text.mask;
   Gdiplus::Bitmap glyphs(mask.width, mask.height, PixelFormat32bppPARGB);
   Gdiplus::BitmapData pixels{};
   const Gdiplus::Rect whole(0, 0, mask.width, mask.height);
   if (glyphs.LockBits(&whole, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &pixels) != Gdiplus::Ok)
     return;
-  const IColor& c = text.mFGColor;
   for (int row = 0; row < mask.height; ++row) {
     auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels.Scan0) +
                                                  static_cast<std::ptrdiff_t>(row) * pixels.Stride);
     for (int column = 0; column < mask.width; ++column) {
       const std::uint32_t coverage = mask.coverage[static_cast<size_t>(row) * mask.width + column];
-      const std::uint32_t a = (coverage * Channel(c.A) + 127) / 255;
+      const std::uint32_t a = (coverage * Channel(color.A) + 127) / 255;
       const auto premultiply = [a](BYTE channel) { return (std::uint32_t{channel} * a + 127) / 255; };
-      out[column] = a << 24 | premultiply(Channel(c.R)) << 16 | premultiply(Channel(c.G)) << 8 |
-                    premultiply(Channel(c.B));
+      out[column] = a << 24 | premultiply(Channel(color.R)) << 16 | premultiply(Channel(color.G)) << 8 |
+                    premultiply(Channel(color.B));
     }
   }
   glyphs.UnlockBits(&pixels);
 
   const Gdiplus::GraphicsState state = mContext->Save();
-  if (text.mAngle != 0.f) {
-    mContext->TranslateTransform(bounds.MW(), bounds.MH());
-    mContext->RotateTransform(text.mAngle);
-    mContext->TranslateTransform(-bounds.MW(), -bounds.MH());
+  if (angle != 0.f) {
+    mContext->TranslateTransform(centreX, centreY);
+    mContext->RotateTransform(angle);
+    mContext->TranslateTransform(-centreX, -centreY);
   }
-  // The mask's baseline row sits at the line's ascent; place its top left on a whole pixel.
-  const double originX = std::round(x * pixelsPerPoint) - 1.0;
-  const double originY = std::round((y + ascent) * pixelsPerPoint) - mask.ascent;
-  mContext->ScaleTransform(1.f / pixelsPerPoint, 1.f / pixelsPerPoint);
+  const auto pointsPerPixel = static_cast<float>(1.0 / text.pixelsPerPoint);
+  mContext->ScaleTransform(pointsPerPixel, pointsPerPixel);
   mContext->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-  mContext->DrawImage(&glyphs, static_cast<INT>(originX), static_cast<INT>(originY), mask.width, mask.height);
+  mContext->DrawImage(&glyphs, static_cast<INT>(text.originX), static_cast<INT>(text.originY), mask.width,
+                      mask.height);
   mContext->Restore(state);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/igraphics/GdiPlusSession.h"
 #include "platform/igraphics/IGraphics.h"
 
 namespace Gdiplus {
@@ -29,13 +30,16 @@ public:
   void DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, float thickness) override;
   void FillConvexPolygon(const IColor& color, const float* x, const float* y, int n) override;
   void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, float thickness) override;
-  void DrawText(const IText& text, const std::string& str, const IRECT& bounds) override;
 
 private:
+  void DrawPlacedText(const PlacedText& text, const IColor& color, float angle, float centreX,
+                      float centreY) override;
   // Re-creates the back buffer when the window's pixel size changed, then redraws the dirty region.
   // False when no back buffer of that size can be made.
   bool UpdateBackBuffer();
 
+  // First, so that GDI+ outlives the back buffer.
+  const GdiPlusSession mSession;
   std::unique_ptr<Gdiplus::Bitmap> mBackBuffer;
   // Set while the controls draw.
   Gdiplus::Graphics* mContext = nullptr;

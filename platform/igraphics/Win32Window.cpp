@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "platform/igraphics/ModuleHandle.h"
 #include "platform/igraphics/PlatformWindow.h"
+#include "platform/igraphics/PointerTracker.h"
 #include "platform/igraphics/Trace.h"
 
 namespace iplug::igraphics {
@@ -61,14 +63,24 @@ EVirtualKey VirtualKeyOf(WPARAM key) {
   }
 }
 
+// The window class's registration, shared by the open windows (below).
+bool AcquireWindowClass();
+void ReleaseWindowClass();
+
 class Win32Window final : public IPlatformWindow {
 public:
-  Win32Window(IWindowClient& client, int frameRate) : mClient(client), mFrameRate(std::max(1, frameRate)) {}
+  // Double clicks by the system's settings: its time, and its rectangle about the first press.
+  Win32Window(IWindowClient& client, int frameRate)
+      : mClient(client), mFrameRate(std::max(1, frameRate)),
+        mPointer(GetDoubleClickTime(),
+                 std::max(GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK)) / 2) {}
   ~Win32Window() override {
     if (mWindow) {
       mClosing = true;
       DestroyWindow(mWindow);
     }
+    if (mHoldsClass)
+      ReleaseWindowClass();
   }
 
   bool Open(const WindowPlacement& placement);
@@ -116,29 +128,57 @@ private:
   HWND mWindow = nullptr;
   int mWidth = 0;
   int mHeight = 0;
-  float mLastX = 0.f;
-  float mLastY = 0.f;
+  PointerTracker mPointer;
   bool mTrackingLeave = false;
   bool mClosing = false;
   bool mCursorHidden = false;
   ECursor mCursor = ECursor::kArrow;
+  bool mHoldsClass = false;
 };
 
-// Registered once per process, with the handle of the module that holds the procedure.
-bool RegisterWindowClass() {
-  static const bool registered = [] {
+// One registration of the class serves every open window of the process: the first window
+// registers it with the handle of the module that holds the procedure, the last one to close
+// unregisters it. A class left registered would outlive the module's unloading and send the next
+// loaded copy's windows to a procedure that is gone.
+struct WindowClassUsers {
+  std::mutex lock;
+  int windows = 0;
+};
+
+WindowClassUsers& TheWindowClassUsers() {
+  static WindowClassUsers users;
+  return users;
+}
+
+bool AcquireWindowClass() {
+  WindowClassUsers& users = TheWindowClassUsers();
+  const std::lock_guard<std::mutex> guard(users.lock);
+  if (users.windows == 0) {
     WNDCLASSW windowClass{};
-    windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = Win32Window::Procedure;
     windowClass.hInstance = static_cast<HINSTANCE>(ThisModuleHandle());
     windowClass.hCursor = SystemCursor(IDC_ARROW);
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  }();
-  return registered;
+    if (RegisterClassW(&windowClass) == 0)
+      return false;
+  }
+  ++users.windows;
+  return true;
+}
+
+void ReleaseWindowClass() {
+  WindowClassUsers& users = TheWindowClassUsers();
+  const std::lock_guard<std::mutex> guard(users.lock);
+  if (--users.windows == 0)
+    UnregisterClassW(kWindowClass, static_cast<HINSTANCE>(ThisModuleHandle()));
 }
 
 bool Win32Window::Open(const WindowPlacement& placement) {
+  mHoldsClass = AcquireWindowClass();
+  if (!mHoldsClass) {
+    Trace("the editor's window class cannot be registered");
+    return false;
+  }
   mWidth = std::max(1, placement.pixelWidth);
   mHeight = std::max(1, placement.pixelHeight);
   mWindow = CreateWindowExW(0, kWindowClass, L"IPlug", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, placement.x,
@@ -185,8 +225,12 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_RBUTTONDOWN:
     SetFocus(mWindow);
     SetCapture(mWindow);
-    mClient.OnWindowMouseDown(x, y,
-                              MouseModOf(wParam | (message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON)));
+    // The class asks for no double-click messages: every press comes here, and the tracker
+    // tells the double clicks by the press's time, as on the other window systems.
+    mPointer.Press(mClient,
+                   message == WM_LBUTTONDOWN ? PointerTracker::Button::Left : PointerTracker::Button::Right,
+                   x, y, MouseModOf(wParam | (message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON)),
+                   static_cast<uint32_t>(GetMessageTime()));
     return 0;
   case WM_LBUTTONUP:
   case WM_RBUTTONUP: {
@@ -196,21 +240,12 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     mClient.OnWindowMouseUp(x, y, mod);
     return 0;
   }
-  case WM_LBUTTONDBLCLK:
-    mClient.OnWindowMouseDblClick(x, y, MouseModOf(wParam));
-    return 0;
   case WM_MOUSEMOVE: {
     if (!mTrackingLeave) {
       TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, mWindow, 0};
       mTrackingLeave = TrackMouseEvent(&track) != 0;
     }
-    const IMouseMod mod = MouseModOf(wParam);
-    if (mod.L || mod.R)
-      mClient.OnWindowMouseDrag(x, y, x - mLastX, y - mLastY, mod);
-    else
-      mClient.OnWindowMouseOver(x, y, mod);
-    mLastX = x;
-    mLastY = y;
+    mPointer.Move(mClient, x, y, MouseModOf(wParam));
     return 0;
   }
   case WM_MOUSELEAVE:
@@ -273,10 +308,6 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 std::unique_ptr<IPlatformWindow> OpenPlatformWindow(const WindowPlacement& placement, IWindowClient& client) {
   if (!placement.parent || !IsWindow(static_cast<HWND>(placement.parent))) {
     Trace("the editor's parent is not a window");
-    return nullptr;
-  }
-  if (!RegisterWindowClass()) {
-    Trace("the editor's window class cannot be registered");
     return nullptr;
   }
   auto window = std::make_unique<Win32Window>(client, placement.frameRate);

@@ -26,7 +26,7 @@ constexpr char kWindowClass[] = "IPlugWndClass";
 constexpr char kWindowTitle[] = "IPlug";
 constexpr int kDefaultDpi = 96;
 // A second press within this time and distance of the first makes a double click.
-constexpr unsigned long kDoubleClickMs = 400;
+constexpr uint32_t kDoubleClickMs = 400;
 constexpr int kDoubleClickPixels = 4;
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | EnterWindowMask | LeaveWindowMask | KeyPressMask;
@@ -296,7 +296,8 @@ std::unique_ptr<X11Window> X11Window::Open(const WindowPlacement& placement, IWi
 }
 
 X11Window::X11Window(Display* display, IWindowClient& client, int frameRate)
-    : mClient(client), mDisplay(display), mFramePeriod(FramePeriod(frameRate)) {
+    : mClient(client), mDisplay(display), mFramePeriod(FramePeriod(frameRate)),
+      mPointer(kDoubleClickMs, kDoubleClickPixels) {
   XSetIOErrorExitHandler(mDisplay, &X11Window::OnConnectionLost, this);
 }
 
@@ -500,11 +501,9 @@ void X11Window::Dispatch(XEvent& event) {
     OnMotion(event);
     break;
   case EnterNotify:
-    if (!(event.xcrossing.state & (Button1Mask | Button3Mask))) {
-      mLastX = static_cast<float>(event.xcrossing.x);
-      mLastY = static_cast<float>(event.xcrossing.y);
-      mClient.OnWindowMouseOver(mLastX, mLastY, PointerMods(event.xcrossing.state));
-    }
+    if (!(event.xcrossing.state & (Button1Mask | Button3Mask)))
+      mPointer.Enter(mClient, static_cast<float>(event.xcrossing.x), static_cast<float>(event.xcrossing.y),
+                     PointerMods(event.xcrossing.state));
     break;
   case LeaveNotify:
     // While a button is held the pointer stays the window's; when the release finds it outside,
@@ -532,24 +531,10 @@ void X11Window::OnButtonPress(XEvent& event) {
     return;
   // Keys go to the window that was last clicked, as text entry needs.
   XSetInputFocus(mDisplay, mWindow, RevertToParent, press.time);
-  mLastX = x;
-  mLastY = y;
-  const IMouseMod mod = ButtonMods(press.state, press.button);
-  mClient.OnWindowMouseDown(x, y, mod);
-  if (press.button != Button1)
-    return;
-  const bool doubleClick = mClickPending && press.time - mClickTime <= kDoubleClickMs &&
-                           std::abs(press.x - mClickX) <= kDoubleClickPixels &&
-                           std::abs(press.y - mClickY) <= kDoubleClickPixels;
-  if (doubleClick) {
-    mClickPending = false;
-    mClient.OnWindowMouseDblClick(x, y, mod);
-    return;
-  }
-  mClickPending = true;
-  mClickTime = press.time;
-  mClickX = press.x;
-  mClickY = press.y;
+  // The server's times are 32-bit milliseconds.
+  mPointer.Press(mClient,
+                 press.button == Button1 ? PointerTracker::Button::Left : PointerTracker::Button::Right, x, y,
+                 ButtonMods(press.state, press.button), static_cast<uint32_t>(press.time));
 }
 
 void X11Window::OnButtonRelease(XEvent& event) {
@@ -565,13 +550,7 @@ void X11Window::OnMotion(XEvent& event) {
   const XMotionEvent& motion = event.xmotion;
   const auto x = static_cast<float>(motion.x);
   const auto y = static_cast<float>(motion.y);
-  const IMouseMod mod = PointerMods(motion.state);
-  if (mod.L || mod.R)
-    mClient.OnWindowMouseDrag(x, y, x - mLastX, y - mLastY, mod);
-  else
-    mClient.OnWindowMouseOver(x, y, mod);
-  mLastX = x;
-  mLastY = y;
+  mPointer.Move(mClient, x, y, PointerMods(motion.state));
 }
 
 void X11Window::OnKeyPress(XEvent& event) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/igraphics/PlatformWindow.h"
+#include "platform/igraphics/PointerTracker.h"
 #include "platform/iplug/RunLoop.h"
 #include "platform/iplug/Timer.h"
 
@@ -100,13 +101,7 @@ private:
   ECursor mCursor = ECursor::kArrow;
   bool mCursorHidden = false;
 
-  // Pointer history for drags and double clicks, in window pixels and server milliseconds.
-  float mLastX = 0.0f;
-  float mLastY = 0.0f;
-  bool mClickPending = false;
-  unsigned long mClickTime = 0;
-  int mClickX = 0;
-  int mClickY = 0;
+  PointerTracker mPointer;
 
   bool mStopped = false;
   bool mConnectionLost = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@
 #include "platform/igraphics/IGraphics.h"
 #include "platform/iplug/StateChunk.h"
 #include "plugin/OrvelInstance.h"
+
+#if defined(_WIN32)
+#include "platform/igraphics/GdiPlusSession.h"
+#endif
 
 namespace ig = iplug::igraphics;
 
@@ -49,6 +55,14 @@ protected:
     UI().OnWindowMouseUp(x, y, mod);
   }
   std::string BubbleText() { return UI().GetBubbleControl()->GetText(); }
+  // The PNG file's bytes of what the open editor draws now; empty when it could not be saved.
+  static std::vector<char> Picture(ig::IGraphics& g, const std::string& name) {
+    const std::string path = ::testing::TempDir() + name;
+    if (!g.SaveHeadlessPng(path.c_str()))
+      return {};
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
 
   OrvelInstance instance;
 };
@@ -199,6 +213,31 @@ TEST_F(Editor, DrawsTheSamePanelTwice) {
   ASSERT_TRUE(UI().SaveHeadlessPng(path.c_str()));
   ASSERT_TRUE(UI().SaveHeadlessPng((path + ".again.png").c_str()));
   std::printf("editor picture: %s\n", path.c_str());
+}
+
+// The drawing back end's resources (GDI+ on Windows) end with the last editor that uses them and
+// start again with the next.
+TEST_F(Editor, DrawsTheSamePictureAfterClosingAndOpeningAgain) {
+  const std::vector<char> first = Picture(Open(), "orvel-editor-first.png");
+  ASSERT_FALSE(first.empty());
+  instance.plug->CloseWindow();
+#if defined(_WIN32)
+  EXPECT_EQ(ig::GdiPlusSession::Users(), 0) << "GDI+ is left running after the last editor closed";
+#endif
+  EXPECT_EQ(Picture(Open(), "orvel-editor-second.png"), first);
+}
+
+TEST_F(Editor, DrawsWhileAnotherInstancesEditorCloses) {
+  OrvelInstance other;
+  ig::IGraphics& mine = Open();
+  ASSERT_NE(other.plug->OpenHeadless(96), nullptr);
+  const std::vector<char> before = Picture(mine, "orvel-editor-before.png");
+  ASSERT_FALSE(before.empty());
+  other.plug->CloseWindow();
+#if defined(_WIN32)
+  EXPECT_GT(ig::GdiPlusSession::Users(), 0) << "GDI+ is shut down under an open editor";
+#endif
+  EXPECT_EQ(Picture(mine, "orvel-editor-after.png"), before);
 }
 
 } // namespace

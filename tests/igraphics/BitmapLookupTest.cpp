@@ -10,7 +10,7 @@
 #include "Support.h"
 #include "platform/igraphics/BitmapLookup.h"
 #include "platform/igraphics/ModuleHandle.h"
-#include "platform/igraphics/Resources.h"
+#include "platform/igraphics/ResourceTable.h"
 
 namespace orvel_test {
 namespace {
@@ -213,6 +213,29 @@ TEST_F(BitmapFiles, FontsLoadFromFilesAndRefuseWhatIsNoFont) {
   EXPECT_NE(g->FindFont("Roboto-Regular"), nullptr);
   EXPECT_EQ(g->FindFont(""), g->FindFont("Roboto-Regular")) << "the empty identifier names the first font";
   EXPECT_GT(g->MeasureText(IText("Roboto-Regular", 14.f), "60Hz").W(), 20.f);
+}
+
+// The build's table of data/'s two files, generated as the plug-in module's own is.
+TEST(EmbeddedResourceTable, HoldsQuotedUpperCaseNamesWithTheirTypeAndLanguage) {
+  const ResourceEntry* entry = FindResource(ThisModuleHandle(), "PNG", "embedded@2x.png");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_STREQ(entry->type, "PNG");
+  EXPECT_STREQ(entry->name, "\"EMBEDDED@2X.PNG\"");
+  EXPECT_EQ(entry->language, 2057);
+}
+
+TEST(EmbeddedResourceTable, IsDecodedByLoadBitmap) {
+  TestDelegate delegate;
+  IGraphics* g = delegate.OpenHeadless(96);
+  const IBitmap bitmap = g->LoadBitmap("embedded.png", 2, false, 0);
+  ASSERT_TRUE(bitmap.IsValid());
+  EXPECT_EQ(bitmap.GetScale(), 2);
+  EXPECT_EQ(bitmap.W(), 2);
+  EXPECT_EQ(bitmap.H(), 4);
+  EXPECT_EQ(bitmap.FrameHeight(), 2);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(g->LoadBitmap("empty.png").IsValid()) << "an empty resource decodes to nothing";
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be decoded"), std::string::npos);
 }
 
 } // namespace

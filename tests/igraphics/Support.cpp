@@ -10,7 +10,7 @@
 #include "platform/igraphics/IBubbleControl.h"
 #include "platform/igraphics/IGraphicsCairo.h"
 #include "platform/igraphics/ModuleHandle.h"
-#include "platform/igraphics/Resources.h"
+#include "platform/igraphics/ResourceTable.h"
 #include "platform/iplug/IParam.h"
 
 namespace orvel_test {

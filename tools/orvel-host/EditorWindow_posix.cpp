@@ -5,9 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/aax/AAX_IACFEffectParameters.h"
-#include "platform/iplug/EditorSnapshot.h"
-#include "tools/orvel-host/Commands.h"
+#include "tools/orvel-host/EditorWindow.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/HostWindow.h"
 #include "tools/orvel-host/PluginSession.h"
@@ -19,88 +17,8 @@ namespace orvel::host {
 
 namespace {
 
-constexpr float kEditorSampleRate = 48000.0f;
-constexpr int kEditorChannels = 2;
 // How long the window's loop waits at most before it looks at the log and the clock again.
 constexpr std::chrono::milliseconds kLoopSlice{20};
-
-// The instance's editor object from creation procedure 1, initialised with the instance.
-class EditorObject {
-public:
-  explicit EditorObject(PluginSession& session) {
-    const AAX_CCreateObjectProc create =
-        session.GetHost().RegisteredEffect().Procedure(kAAX_ProcPtrID_Create_EffectGUI);
-    if (!create)
-      throw HostError("the module registered no creation procedure 1 (no editor)");
-    mObject = create();
-    if (!mObject)
-      throw HostError("creation procedure 1 made no object");
-    mObject->AddRef();
-    void* gui = nullptr;
-    if (mObject->QueryInterface(IID_AAX_IEffectGUI, &gui) != ACF_OK || !gui) {
-      mObject->Release();
-      throw HostError("the object of creation procedure 1 is no editor object");
-    }
-    mGUI = static_cast<AAX_IACFEffectGUI*>(gui);
-    const AAX_Result result = mGUI->Initialize(&session.Effect());
-    if (result != AAX_SUCCESS) {
-      Release();
-      throw HostError("the editor object's Initialize failed with result " + std::to_string(result));
-    }
-  }
-  ~EditorObject() { Release(); }
-  EditorObject(const EditorObject&) = delete;
-  EditorObject& operator=(const EditorObject&) = delete;
-
-  AAX_IACFEffectGUI& GUI() { return *mGUI; }
-  // Null when the editor object offers no snapshot; the caller releases it.
-  iplug::IEditorSnapshot* Snapshot() {
-    void* snapshot = nullptr;
-    if (mObject->QueryInterface(iplug::IID_IEditorSnapshot, &snapshot) != ACF_OK)
-      return nullptr;
-    return static_cast<iplug::IEditorSnapshot*>(snapshot);
-  }
-
-private:
-  void Release() {
-    if (mGUI)
-      mGUI->Release();
-    if (mObject)
-      mObject->Release();
-    mGUI = nullptr;
-    mObject = nullptr;
-  }
-
-  IACFUnknown* mObject = nullptr;
-  AAX_IACFEffectGUI* mGUI = nullptr;
-};
-
-void Check(AAX_Result result, const std::string& what) {
-  if (result != AAX_SUCCESS)
-    throw HostError("the editor's " + what + " failed with result " + std::to_string(result));
-}
-
-int SavePicture(const EditorRequest& request, EditorObject& editor, const Console& console) {
-  iplug::IEditorSnapshot* const snapshot = editor.Snapshot();
-  if (!snapshot)
-    throw HostError("the editor object cannot draw without a window");
-  int32_t width = 0;
-  int32_t height = 0;
-  AAX_Result result = snapshot->OpenHeadless(request.dpi, request.scale);
-  if (result == AAX_SUCCESS)
-    result = snapshot->GetPixelSize(&width, &height);
-  const AAX_Result saved = result == AAX_SUCCESS ? snapshot->SavePng(request.pngPath.c_str()) : result;
-  snapshot->Close();
-  snapshot->Release();
-  Check(result, "headless opening");
-  if (saved != AAX_SUCCESS)
-    throw HostError("cannot write the picture to \"" + request.pngPath + "\"");
-  if (console.json)
-    console.out << DumpJson(Json{{"file", request.pngPath}, {"width", width}, {"height", height}}) << '\n';
-  else
-    console.out << "wrote " << request.pngPath << " (" << width << " x " << height << " pixels)\n";
-  return kExitSuccess;
-}
 
 // What the host tells and hears while the window is open, one line each on the console's out:
 // the editor's gestures as the host's automation received them, and the host's own changes.
@@ -207,11 +125,13 @@ private:
   HostWindow& mWindow;
 };
 
-int ShowWindow(const EditorRequest& request, PluginSession& session, EditorObject& editor,
-               const Console& console) {
+} // namespace
+
+int ShowEditorWindow(const EditorRequest& request, PluginSession& session, EditorObject& editor,
+                     const Console& console) {
   float width = 0.f;
   float height = 0.f;
-  Check(editor.GUI().GetViewSize(&width, &height), "GetViewSize");
+  CheckEditorResult(editor.GUI().GetViewSize(&width, &height), "GetViewSize");
   HostRunLoop runLoop;
   HostWindow window("Orvel", static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
   HostViewContainer view = HostViewContainer::ForXWindow(window.Id(), &runLoop);
@@ -221,7 +141,7 @@ int ShowWindow(const EditorRequest& request, PluginSession& session, EditorObjec
   runLoop.RegisterFd(window.Fd(), &windowEvents);
   runLoop.RegisterFd(STDIN_FILENO, &input);
   session.GetInstance().Services().Log().Clear();
-  Check(editor.GUI().SetViewContainer(&view), "SetViewContainer");
+  CheckEditorResult(editor.GUI().SetViewContainer(&view), "SetViewContainer");
   if (console.json)
     console.out << Json{{"event", "window"}, {"id", window.Id()}}.dump() << '\n';
   else
@@ -249,17 +169,6 @@ int ShowWindow(const EditorRequest& request, PluginSession& session, EditorObjec
   runLoop.UnregisterFd(&windowEvents);
   changes.PrintReceived();
   return kExitSuccess;
-}
-
-} // namespace
-
-int EditorCommand(const EditorRequest& request, const Console& console) {
-  PluginSession session(request.modulePath, kEditorChannels, kEditorSampleRate, console);
-  ApplySettings(session.Effect(), session.Parameters(), request.settings, console);
-  EditorObject editor(session);
-  if (request.window)
-    return ShowWindow(request, session, editor, console);
-  return SavePicture(request, editor, console);
 }
 
 } // namespace orvel::host

@@ -1,0 +1,210 @@
+#include "tools/layout-compare/LayoutComparison.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace orvel::compare {
+
+namespace {
+
+// A shift counts as a move when it at least halves the error of the pictures as they lie: a
+// filter that leans half a pixel one way can make a one-pixel shift look a little better.
+constexpr double kMovedErrorRatio = 0.5;
+// The smoothing box's reach each way, in points.
+constexpr double kSmoothingPoints = 2.0;
+// Tiles of this many points on a side, so that a small change (a knob's pointer one frame on)
+// stands out of the area around it; a tile counts when half its pixels belong to the region.
+constexpr double kTilePoints = 8.0;
+
+struct PixelRect {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+// The pixels of a region: those of its bounds that the mask (over the whole picture) holds.
+struct PixelRegion {
+  PixelRect bounds;
+  std::vector<bool> mask;
+};
+
+// A picture smoothed by a box of (2 radius + 1) pixels on a side, channels as floats: back ends
+// filter the bitmaps differently at sharp edges, and the smoothing takes most of that out.
+struct SmoothImage {
+  int width;
+  int height;
+  std::vector<float> channels; // width * height * 4
+};
+
+SmoothImage Smooth(const RgbaImage& image, int radius) {
+  const int w = image.width;
+  const int h = image.height;
+  std::vector<float> rows(image.pixels.size());
+  SmoothImage result{w, h, std::vector<float>(image.pixels.size())};
+  const auto at = [w](int x, int y, int c) {
+    return (static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4 + c;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        float sum = 0.f;
+        int count = 0;
+        for (int i = std::max(x - radius, 0); i <= std::min(x + radius, w - 1); ++i, ++count)
+          sum += image.pixels[at(i, y, c)];
+        rows[at(x, y, c)] = sum / static_cast<float>(count);
+      }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        float sum = 0.f;
+        int count = 0;
+        for (int j = std::max(y - radius, 0); j <= std::min(y + radius, h - 1); ++j, ++count)
+          sum += rows[at(x, j, c)];
+        result.channels[at(x, y, c)] = sum / static_cast<float>(count);
+      }
+  return result;
+}
+
+PixelRect InPixels(const EditorRegion& region, double pixelsPerPoint) {
+  return {static_cast<int>(std::lround(region.left * pixelsPerPoint)),
+          static_cast<int>(std::lround(region.top * pixelsPerPoint)),
+          static_cast<int>(std::lround(region.right * pixelsPerPoint)),
+          static_cast<int>(std::lround(region.bottom * pixelsPerPoint))};
+}
+
+PixelRegion RectRegion(const PixelRect& r, int width, int height) {
+  const PixelRect bounds{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
+                         std::min(r.bottom, height)};
+  PixelRegion region{bounds, std::vector<bool>(static_cast<size_t>(width) * static_cast<size_t>(height))};
+  for (int y = bounds.top; y < bounds.bottom; ++y)
+    for (int x = bounds.left; x < bounds.right; ++x)
+      region.mask[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = true;
+  return region;
+}
+
+struct Errors {
+  double mean = std::numeric_limits<double>::infinity();
+  double worstTile = std::numeric_limits<double>::infinity();
+  int worstTileX = 0; // its top left corner, in pixels
+  int worstTileY = 0;
+};
+
+// Mean absolute channel difference over the region's pixels of a against b shifted by dx, dy, over
+// the whole region and per tile; pixels whose partner falls outside b are left out.
+Errors RegionErrors(const SmoothImage& a, const SmoothImage& b, const PixelRegion& region, int dx, int dy,
+                    int tile) {
+  const PixelRect& r = region.bounds;
+  const int tilesAcross = (r.right - r.left + tile - 1) / tile;
+  const int tilesDown = (r.bottom - r.top + tile - 1) / tile;
+  std::vector<double> tileSums(static_cast<size_t>(std::max(tilesAcross * tilesDown, 0)), 0.0);
+  std::vector<int> tileCounts(tileSums.size(), 0);
+  double sum = 0.0;
+  long long count = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const int by = y + dy;
+    if (by < 0 || by >= b.height)
+      continue;
+    for (int x = r.left; x < r.right; ++x) {
+      const int bx = x + dx;
+      const size_t index = static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x);
+      if (!region.mask[index] || bx < 0 || bx >= b.width)
+        continue;
+      const float* pa = &a.channels[index * 4];
+      const float* pb = &b.channels[(static_cast<size_t>(by) * static_cast<size_t>(b.width) + bx) * 4];
+      double difference = 0.0;
+      for (int c = 0; c < 4; ++c)
+        difference += std::fabs(static_cast<double>(pa[c]) - pb[c]);
+      difference /= 4.0;
+      sum += difference;
+      ++count;
+      const size_t t = static_cast<size_t>((y - r.top) / tile) * static_cast<size_t>(tilesAcross) +
+                       static_cast<size_t>((x - r.left) / tile);
+      tileSums[t] += difference;
+      ++tileCounts[t];
+    }
+  }
+  Errors errors;
+  if (count == 0)
+    return errors;
+  errors.mean = sum / static_cast<double>(count);
+  errors.worstTile = 0.0;
+  for (size_t t = 0; t < tileSums.size(); ++t)
+    if (2 * tileCounts[t] >= tile * tile && tileSums[t] / tileCounts[t] > errors.worstTile) {
+      errors.worstTile = tileSums[t] / tileCounts[t];
+      errors.worstTileX = r.left + static_cast<int>(t % static_cast<size_t>(tilesAcross)) * tile;
+      errors.worstTileY = r.top + static_cast<int>(t / static_cast<size_t>(tilesAcross)) * tile;
+    }
+  return errors;
+}
+
+RegionComparison CompareRegion(const char* name, const SmoothImage& a, const SmoothImage& b,
+                               const PixelRegion& region, int searchRadius, int tile) {
+  const Errors aligned = RegionErrors(a, b, region, 0, 0, tile);
+  RegionComparison result{name, aligned.mean, aligned.worstTile, aligned.worstTileX, aligned.worstTileY, 0,
+                          0,    aligned.mean};
+  for (int dy = -searchRadius; dy <= searchRadius; ++dy)
+    for (int dx = -searchRadius; dx <= searchRadius; ++dx) {
+      const double error = RegionErrors(a, b, region, dx, dy, tile).mean;
+      if (error < result.bestError) {
+        result.bestError = error;
+        result.bestDx = dx;
+        result.bestDy = dy;
+      }
+    }
+  return result;
+}
+
+} // namespace
+
+const std::vector<EditorRegion>& EditorControlRegions() {
+  static const std::vector<EditorRegion> regions{
+      {"knob 1 Low Boost", 244, 27, 338, 121},           {"knob 2 Low Atten", 375, 27, 469, 121},
+      {"knob 3 High Boost", 553, 27, 647, 121},          {"knob 4 High Atten", 684, 27, 778, 121},
+      {"knob 5 High Bandwidth", 465, 166, 559, 260},     {"knob 6 Output", 852, 302, 888, 338},
+      {"knob 7 Low Frequency", 315, 170, 399, 263},      {"knob 8 High Freqency", 618, 170, 713, 265},
+      {"knob 9 High Atten Freqency", 832, 39, 887, 120}, {"switch 10 Bypass", 205, 190, 253, 238},
+      {"switch 11 Bypass light", 801, 132, 850, 181},    {"switch 12 Oversampling", 448, 295, 576, 310},
+  };
+  return regions;
+}
+
+LayoutComparison CompareLayouts(const RgbaImage& a, const RgbaImage& b, int searchRadius) {
+  LayoutComparison result;
+  result.sameSize = a.width == b.width && a.height == b.height;
+  const double pixelsPerPoint = static_cast<double>(a.width) / kEditorPointsWide;
+  const bool editorShaped =
+      a.width > 0 && static_cast<int>(std::lround(kEditorPointsHigh * pixelsPerPoint)) == a.height;
+  if (!result.sameSize || !editorShaped)
+    return result;
+  result.pixelsPerPoint = pixelsPerPoint;
+
+  const int smoothing = std::max(1, static_cast<int>(std::lround(kSmoothingPoints * pixelsPerPoint)));
+  const int tile = std::max(1, static_cast<int>(std::lround(kTilePoints * pixelsPerPoint)));
+  const SmoothImage smoothA = Smooth(a, smoothing);
+  const SmoothImage smoothB = Smooth(b, smoothing);
+  PixelRegion background{
+      {0, 0, a.width, a.height},
+      std::vector<bool>(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), true)};
+  std::vector<PixelRegion> controls;
+  for (const EditorRegion& region : EditorControlRegions()) {
+    controls.push_back(RectRegion(InPixels(region, pixelsPerPoint), a.width, a.height));
+    for (size_t i = 0; i < background.mask.size(); ++i)
+      background.mask[i] = background.mask[i] && !controls.back().mask[i];
+  }
+  result.regions.push_back(CompareRegion("background", smoothA, smoothB, background, searchRadius, tile));
+  for (size_t i = 0; i < controls.size(); ++i)
+    result.regions.push_back(
+        CompareRegion(EditorControlRegions()[i].name, smoothA, smoothB, controls[i], searchRadius, tile));
+  return result;
+}
+
+bool RegionMatches(const RegionComparison& region, double tolerance) {
+  const bool moved =
+      (region.bestDx != 0 || region.bestDy != 0) && region.bestError < kMovedErrorRatio * region.meanError;
+  return !moved && region.worstTileError <= tolerance;
+}
+
+} // namespace orvel::compare
