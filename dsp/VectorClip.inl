@@ -9,6 +9,38 @@ template <class V> ORVEL_INLINE V Clip(V z) {
 constexpr int kChains = 4;
 constexpr int kWideFrames = kChains * kLanes<VW> / 2;
 
+// The 129-tap sums of G vectors of consecutive frames from f: the pairs (odd[f - newest - i],
+// odd[f - oldest + i]) weighted by the odd taps, outermost first, then centre[f - 32] times the centre
+// tap. Every load is an offset from one of two bases, so a value two vectors share is loaded once.
+template <class V, int G>
+ORVEL_INLINE void Fir129Sums(V (&sum)[G], const double* odd, int newest, int oldest, const double* centre, int f) {
+  constexpr int kFrames = kLanes<V> / 2;
+  const double* nearer = odd + 2 * (f - newest);
+  const double* farther = odd + 2 * (f - oldest);
+  // Read from memory at each use: held in registers across the run, the taps would crowd out the
+  // history values that the vectors share.
+  const double* taps = kFir129Taps.v;
+  asm volatile("" : "+r"(taps));
+  V acc[G];
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g)
+    acc[g] = (Load<V>(nearer + 2 * g * kFrames) + Load<V>(farther + 2 * g * kFrames)) * taps[0];
+#pragma GCC unroll 32
+  for (int i = 1; i < 32; ++i) {
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+      acc[g] = acc[g] + (Load<V>(nearer + 2 * (g * kFrames - i)) + Load<V>(farther + 2 * (g * kFrames + i))) *
+                            taps[i];
+      // Each step is its own statement: otherwise the compiler expands a chain as one expression
+      // tree, one chain after the other, and the shared loads outlive the registers.
+      asm("" : "+v"(acc[g]));
+    }
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < G; ++g)
+    sum[g] = acc[g] + Load<V>(centre + 2 * (f - 32 + g * kFrames)) * kFir129Centre;
+}
+
 struct ClipRun {
   ClipJob& job;
   MaskOf<VW> boundedWide = Splat<VW>(0.0) == 0.0;
@@ -46,7 +78,7 @@ struct ClipRun {
       SparseSums<V, G>(sampleCall, job.upZero, 1, 64, kFir129Taps, job.upSample, 32, kFir129Centre, pushed);
     }
     V zeroCall[G];
-    SparseSums<V, G>(zeroCall, job.upSample, 0, 63, kFir129Taps, job.upZero, 32, kFir129Centre, pushed);
+    Fir129Sums<V, G>(zeroCall, job.upSample, 0, 63, job.upZero, pushed);
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
       const V downSampleValue = Clip(2.0 * (sampleCall[g] - -kFirOffset)) + -kFirOffset;
@@ -59,7 +91,7 @@ struct ClipRun {
 
   template <class V, int G> ORVEL_INLINE void Downsample(int frame, int pushed) {
     V result[G];
-    SparseSums<V, G>(result, job.downZero, 1, 64, kFir129Taps, job.downSample, 32, kFir129Centre, pushed);
+    Fir129Sums<V, G>(result, job.downZero, 1, 64, job.downSample, pushed);
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g)
       Store(job.clipped + 2 * frame + g * kLanes<V>, result[g] - -kFirOffset);
