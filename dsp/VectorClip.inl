@@ -9,11 +9,10 @@ template <class V> ORVEL_INLINE V Clip(V z) {
 constexpr int kChains = 4;
 constexpr int kWideFrames = kChains * kLanes<VW> / 2;
 
-// The 129-tap sums of G vectors of consecutive frames from f: the pairs (odd[f - newest - i],
-// odd[f - oldest + i]) weighted by the odd taps, outermost first, then centre[f - 32] times the centre
-// tap. Every load is an offset from one of two bases, so a value two vectors share is loaded once.
-template <class V, int G>
-ORVEL_INLINE void Fir129Sums(V (&sum)[G], const double* odd, int newest, int oldest, const double* centre, int f) {
+// The pair terms of the 129-tap sums of G vectors of consecutive frames from f, into out: the pairs
+// (odd[f - newest - i], odd[f - oldest + i]) weighted by the odd taps, outermost first. Every load is
+// an offset from one of two bases, so a value two vectors share is loaded once.
+template <class V, int G> ORVEL_INLINE void PairSums(double* out, const double* odd, int newest, int oldest, int f) {
   constexpr int kFrames = kLanes<V> / 2;
   const double* nearer = odd + 2 * (f - newest);
   const double* farther = odd + 2 * (f - oldest);
@@ -29,16 +28,17 @@ ORVEL_INLINE void Fir129Sums(V (&sum)[G], const double* odd, int newest, int old
   for (int i = 1; i < 32; ++i) {
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
-      acc[g] = acc[g] + (Load<V>(nearer + 2 * (g * kFrames - i)) + Load<V>(farther + 2 * (g * kFrames + i))) *
+      V step = acc[g] + (Load<V>(nearer + 2 * (g * kFrames - i)) + Load<V>(farther + 2 * (g * kFrames + i))) *
                             taps[i];
       // Each step is its own statement: otherwise the compiler expands a chain as one expression
       // tree, one chain after the other, and the shared loads outlive the registers.
-      asm("" : "+v"(acc[g]));
+      asm("" : "+v"(step));
+      acc[g] = step;
     }
   }
 #pragma GCC unroll 8
   for (int g = 0; g < G; ++g)
-    sum[g] = acc[g] + Load<V>(centre + 2 * (f - 32 + g * kFrames)) * kFir129Centre;
+    Store(out + 2 * f + g * kLanes<V>, acc[g]);
 }
 
 struct ClipRun {
@@ -56,78 +56,103 @@ struct ClipRun {
     }
   }
 
-  // G vectors of frames from `frame` on (chunk numbering), which are the oversampled frames from
-  // `pushed` on: their values into the up-sampler, through it and the clipper into the down-sampler.
-  template <class V, int G> ORVEL_INLINE void Upsample(int frame, int pushed, bool warm) {
-    constexpr int kStep = kLanes<V>;
-#pragma GCC unroll 8
-    for (int g = 0; g < G; ++g) {
-      const V sampleValue = Load<V>(job.shaped + 2 * frame + g * kStep) + -kFirOffset;
-      Store(job.upSample + 2 * pushed + g * kStep, sampleValue);
-      Store(job.upZero + 2 * pushed + g * kStep, Splat<V>(0.0 + kFirOffset));
-      Note(Bounded(sampleValue));
-    }
-    V sampleCall[G];
-    if (warm) {
-#pragma GCC unroll 8
-      for (int g = 0; g < G; ++g) {
-        sampleCall[g] =
-            kWarmZeroCallSum + Load<V>(job.upSample + 2 * (pushed - 32) + g * kStep) * kFir129Centre;
-      }
-    } else {
-      SparseSums<V, G>(sampleCall, job.upZero, 1, 64, kFir129Taps, job.upSample, 32, kFir129Centre, pushed);
-    }
-    V zeroCall[G];
-    Fir129Sums<V, G>(zeroCall, job.upSample, 0, 63, job.upZero, pushed);
-#pragma GCC unroll 8
-    for (int g = 0; g < G; ++g) {
-      const V downSampleValue = Clip(2.0 * (sampleCall[g] - -kFirOffset)) + -kFirOffset;
-      const V downZeroValue = Clip(2.0 * (zeroCall[g] - kFirOffset)) + kFirOffset;
-      Store(job.downSample + 2 * pushed + g * kStep, downSampleValue);
-      Store(job.downZero + 2 * pushed + g * kStep, downZeroValue);
-      Note(Bounded(downSampleValue) & Bounded(downZeroValue));
-    }
+  // The oversampled frames of a run are taken in, summed and clipped in passes over the run, each
+  // with few values to hold: the sums keep the registers for the history they share. Streams are
+  // numbered by oversampled frame; `shaped` and `clipped` are based to match.
+
+  // Runs wide(p) on the wide groups of [from, to) and narrow(p) on each frame after them.
+  template <class Wide, class Narrow> static void Groups(int from, int to, Wide wide, Narrow narrow) {
+    int p = from;
+    for (; p + kWideFrames <= to; p += kWideFrames)
+      wide(p);
+    for (; p < to; ++p)
+      narrow(p);
   }
 
-  template <class V, int G> ORVEL_INLINE void Downsample(int frame, int pushed) {
-    V result[G];
-    Fir129Sums<V, G>(result, job.downZero, 1, 64, job.downSample, pushed);
+  template <class V, int G> ORVEL_INLINE void TakeIn(const double* shaped, int p) {
+    MaskOf<V> bounded = Splat<V>(0.0) == 0.0;
 #pragma GCC unroll 8
-    for (int g = 0; g < G; ++g)
-      Store(job.clipped + 2 * frame + g * kLanes<V>, result[g] - -kFirOffset);
+    for (int g = 0; g < G; ++g) {
+      const int at = 2 * p + g * kLanes<V>;
+      const V sampleValue = Load<V>(shaped + at) + -kFirOffset;
+      Store(job.upSample + at, sampleValue);
+      Store(job.upZero + at, Splat<V>(0.0 + kFirOffset));
+      bounded &= Bounded(sampleValue);
+    }
+    Note(bounded);
   }
 
-  template <class V> ORVEL_INLINE void DirectClip(int frame) {
-    Store(job.clipped + 2 * frame, Clip(Load<V>(job.shaped + 2 * frame)));
+  // The pair terms of the up-sampler's two calls wait in the down-sampler's streams: its zero call's
+  // in downZero, its sample call's (unless warm) in downSample.
+  template <class V, int G> ORVEL_INLINE void ClipBoth(int p, bool warm) {
+    MaskOf<V> bounded = Splat<V>(0.0) == 0.0;
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+      const int at = 2 * p + g * kLanes<V>;
+      const V sampleTerms = warm ? Splat<V>(kWarmZeroCallSum) : Load<V>(job.downSample + at);
+      const V sampleCall = sampleTerms + Load<V>(job.upSample + at - 2 * 32) * kFir129Centre;
+      const V zeroCall = Load<V>(job.downZero + at) + Load<V>(job.upZero + at - 2 * 32) * kFir129Centre;
+      const V downSampleValue = Clip(2.0 * (sampleCall - -kFirOffset)) + -kFirOffset;
+      const V downZeroValue = Clip(2.0 * (zeroCall - kFirOffset)) + kFirOffset;
+      Store(job.downSample + at, downSampleValue);
+      Store(job.downZero + at, downZeroValue);
+      bounded &= Bounded(downSampleValue) & Bounded(downZeroValue);
+    }
+    Note(bounded);
+  }
+
+  // The down-sampler's pair terms wait in `clipped`.
+  template <class V, int G> ORVEL_INLINE void GiveOut(double* clipped, int p) {
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+      const int at = 2 * p + g * kLanes<V>;
+      const V result = Load<V>(clipped + at) + Load<V>(job.downSample + at - 2 * 32) * kFir129Centre;
+      Store(clipped + at, result - -kFirOffset);
+    }
   }
 
   // Oversampled frames from `frame` while the setting stays on; returns the frame after the run.
   int OversampledRun(int frame) {
-    const int start = frame;
-    const int pushedAtStart = job.oversampledFrames;
-    int pushed = pushedAtStart;
+    const int from = job.oversampledFrames;
+    const double* shaped = job.shaped + 2 * (frame - from);
+    double* clipped = job.clipped + 2 * (frame - from);
     // The odd places of the sample's call are all the offset once the oldest is.
     const bool warm =
-        job.upZero[2 * (pushed - 64)] == kFirOffset && job.upZero[2 * (pushed - 64) + 1] == kFirOffset;
+        job.upZero[2 * (from - 64)] == kFirOffset && job.upZero[2 * (from - 64) + 1] == kFirOffset;
+    int to = from;
     do {
       if (frame + kWideFrames <= job.frames) {
-        Upsample<VW, kChains>(frame, pushed, warm);
+        TakeIn<VW, kChains>(shaped, to);
         frame += kWideFrames;
-        pushed += kWideFrames;
+        to += kWideFrames;
       } else {
-        Upsample<V2, 1>(frame, pushed, warm);
+        TakeIn<V2, 1>(shaped, to);
         ++frame;
-        ++pushed;
+        ++to;
       }
     } while (frame < job.frames && LoadRelaxed(job.oversampling) > 0);
-    int f = start;
-    int p = pushedAtStart;
-    for (; f + kWideFrames <= frame; f += kWideFrames, p += kWideFrames)
-      Downsample<VW, kChains>(f, p);
-    for (; f < frame; ++f, ++p)
-      Downsample<V2, 1>(f, p);
-    job.oversampledFrames = pushed;
+
+    Groups(
+        from, to, [&](int p) { PairSums<VW, kChains>(job.downZero, job.upSample, 0, 63, p); },
+        [&](int p) { PairSums<V2, 1>(job.downZero, job.upSample, 0, 63, p); });
+    if (!warm) {
+      Groups(
+          from, to, [&](int p) { PairSums<VW, kChains>(job.downSample, job.upZero, 1, 64, p); },
+          [&](int p) { PairSums<V2, 1>(job.downSample, job.upZero, 1, 64, p); });
+    }
+    Groups(
+        from, to, [&](int p) { ClipBoth<VW, kChains>(p, warm); }, [&](int p) { ClipBoth<V2, 1>(p, warm); });
+    Groups(
+        from, to, [&](int p) { PairSums<VW, kChains>(clipped, job.downZero, 1, 64, p); },
+        [&](int p) { PairSums<V2, 1>(clipped, job.downZero, 1, 64, p); });
+    Groups(
+        from, to, [&](int p) { GiveOut<VW, kChains>(clipped, p); }, [&](int p) { GiveOut<V2, 1>(clipped, p); });
+    job.oversampledFrames = to;
     return frame;
+  }
+
+  template <class V> ORVEL_INLINE void DirectClip(int frame) {
+    Store(job.clipped + 2 * frame, Clip(Load<V>(job.shaped + 2 * frame)));
   }
 
   int DirectRun(int frame) {
