@@ -182,13 +182,64 @@ void RunClip(ClipJob& job) {
   ClipRun(job).Run();
 }
 
-void RunOutput(const OutputJob& job) {
-  for (int n = 0; n < job.frames; ++n) {
-    const V2 in{job.input[0][n], job.input[1][n]};
-    const std::int32_t engaged = LoadRelaxed(job.engaged);
-    const double outputGain = LoadRelaxed(job.outputGain);
-    const V2 out = engaged != 0 ? Load<V2>(job.clipped + 2 * n) * outputGain : in - job.denormalOffset;
-    job.output[0][n] = out[0];
-    job.output[1][n] = out[1];
+// One channel's frames from a vector of interleaved frames.
+template <int C> ORVEL_INLINE V4 Channel(V8 v) {
+  return __builtin_shufflevector(v, v, C, C + 2, C + 4, C + 6);
+}
+template <int C> ORVEL_INLINE V2 Channel(V4 v) {
+  return __builtin_shufflevector(v, v, C, C + 2);
+}
+
+// One frame of the output stage with the settings read for it.
+ORVEL_INLINE void OutputFrame(const OutputJob& job, int n, std::int32_t engaged, double outputGain) {
+  const V2 in{job.input[0][n], job.input[1][n]};
+  const V2 out = engaged != 0 ? Load<V2>(job.clipped + 2 * n) * outputGain : in - job.denormalOffset;
+  job.output[0][n] = out[0];
+  job.output[1][n] = out[1];
+}
+
+// A vector of frames at once when the settings read for each of its frames agree, as they nearly
+// always do; frame by frame otherwise.
+template <class V> ORVEL_INLINE void OutputFrames(const OutputJob& job, int n) {
+  constexpr int kFrames = kLanes<V> / 2;
+  std::int32_t engaged[kFrames];
+  double outputGain[kFrames];
+  bool agree = true;
+#pragma GCC unroll 4
+  for (int k = 0; k < kFrames; ++k) {
+    engaged[k] = LoadRelaxed(job.engaged);
+    outputGain[k] = LoadRelaxed(job.outputGain);
+    agree = agree && (engaged[k] != 0) == (engaged[0] != 0) && Bits(outputGain[k]) == Bits(outputGain[0]);
   }
+  if (!agree) {
+#pragma GCC unroll 4
+    for (int k = 0; k < kFrames; ++k)
+      OutputFrame(job, n + k, engaged[k], outputGain[k]);
+    return;
+  }
+  using Channels = decltype(Channel<0>(V{}));
+  Channels left;
+  Channels right;
+  if (engaged[0] != 0) {
+    const V out = Load<V>(job.clipped + 2 * n) * outputGain[0];
+    left = Channel<0>(out);
+    right = Channel<1>(out);
+  } else {
+    left = Load<Channels>(job.input[0] + n) - job.denormalOffset;
+    right = Load<Channels>(job.input[1] + n) - job.denormalOffset;
+  }
+  Store(job.output[0] + n, left);
+  Store(job.output[1] + n, right);
+}
+
+void RunOutput(const OutputJob& shared) {
+  // A copy of its own, which the stores cannot alias.
+  const OutputJob job = shared;
+  int n = 0;
+  if constexpr (kLanes<VW> > 2) {
+    for (; n + kLanes<VW> / 2 <= job.frames; n += kLanes<VW> / 2)
+      OutputFrames<VW>(job, n);
+  }
+  for (; n < job.frames; ++n)
+    OutputFrame(job, n, LoadRelaxed(job.engaged), LoadRelaxed(job.outputGain));
 }
