@@ -151,17 +151,24 @@ struct ClipRun {
     return frame;
   }
 
-  template <class V> ORVEL_INLINE void DirectClip(int frame) {
-    Store(job.clipped + 2 * frame, Clip(Load<V>(job.shaped + 2 * frame)));
+  template <class V, int G> ORVEL_INLINE void DirectClip(int frame) {
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+      const int at = 2 * frame + g * kLanes<V>;
+      Store(job.clipped + at, Clip(Load<V>(job.shaped + at)));
+    }
   }
 
   int DirectRun(int frame) {
     do {
-      if (frame + kLanes<VW> / 2 <= job.frames) {
-        DirectClip<VW>(frame);
+      if (frame + kWideFrames <= job.frames) {
+        DirectClip<VW, kChains>(frame);
+        frame += kWideFrames;
+      } else if (frame + kLanes<VW> / 2 <= job.frames) {
+        DirectClip<VW, 1>(frame);
         frame += kLanes<VW> / 2;
       } else {
-        DirectClip<V2>(frame);
+        DirectClip<V2, 1>(frame);
         ++frame;
       }
     } while (frame < job.frames && LoadRelaxed(job.oversampling) <= 0);
