@@ -21,15 +21,17 @@ template <class V, int G> ORVEL_INLINE void PairSums(double* out, const double* 
   const double* taps = kFir129Taps.v;
   asm volatile("" : "+r"(taps));
   V acc[G];
-#pragma GCC unroll 8
-  for (int g = 0; g < G; ++g)
-    acc[g] = (Load<V>(nearer + 2 * g * kFrames) + Load<V>(farther + 2 * g * kFrames)) * taps[0];
 #pragma GCC unroll 32
-  for (int i = 1; i < 32; ++i) {
+  for (int i = 0; i < 32; ++i) {
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
-      V step = acc[g] + (Load<V>(nearer + 2 * (g * kFrames - i)) + Load<V>(farther + 2 * (g * kFrames + i))) *
-                            taps[i];
+      V nearerValue = Load<V>(nearer + 2 * (g * kFrames - i));
+      V fartherValue = Load<V>(farther + 2 * (g * kFrames + i));
+      // Held as loaded: the compiler would rather load a shared value again, unaligned, than keep it.
+      asm("" : "+v"(nearerValue));
+      asm("" : "+v"(fartherValue));
+      const V term = (nearerValue + fartherValue) * taps[i];
+      V step = i == 0 ? term : acc[g] + term;
       // Each step is its own statement: otherwise the compiler expands a chain as one expression
       // tree, one chain after the other, and the shared loads outlive the registers.
       asm("" : "+v"(step));
