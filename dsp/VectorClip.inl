@@ -9,10 +9,11 @@ template <class V> ORVEL_INLINE V Clip(V z) {
 constexpr int kChains = 4;
 constexpr int kWideFrames = kChains * kLanes<VW> / 2;
 
-// The pair terms of the 129-tap sums of G vectors of consecutive frames from f, into out: the pairs
+// The pair terms of the 129-tap sums of G vectors of consecutive frames from f: the pairs
 // (odd[f - newest - i], odd[f - oldest + i]) weighted by the odd taps, outermost first. Every load is
 // an offset from one of two bases, so a value two vectors share is loaded once.
-template <class V, int G> ORVEL_INLINE void PairSums(double* out, const double* odd, int newest, int oldest, int f) {
+template <class V, int G>
+ORVEL_INLINE void PairSums(V (&sum)[G], const double* odd, int newest, int oldest, int f) {
   constexpr int kFrames = kLanes<V> / 2;
   const double* nearer = odd + 2 * (f - newest);
   const double* farther = odd + 2 * (f - oldest);
@@ -40,7 +41,7 @@ template <class V, int G> ORVEL_INLINE void PairSums(double* out, const double* 
   }
 #pragma GCC unroll 8
   for (int g = 0; g < G; ++g)
-    Store(out + 2 * f + g * kLanes<V>, acc[g]);
+    sum[g] = acc[g];
 }
 
 struct ClipRun {
@@ -103,13 +104,24 @@ struct ClipRun {
     Note(bounded);
   }
 
-  // The down-sampler's pair terms wait in `clipped`.
-  template <class V, int G> ORVEL_INLINE void GiveOut(double* clipped, int p) {
+  // The pair terms of the up-sampler's zero call (sample call: pairs of upZero) into downZero
+  // (downSample), where the clipper finds them.
+  template <class V, int G>
+  ORVEL_INLINE void UpsamplerTerms(double* terms, const double* odd, int newest, int oldest, int p) {
+    V sum[G];
+    PairSums<V, G>(sum, odd, newest, oldest, p);
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g)
+      Store(terms + 2 * p + g * kLanes<V>, sum[g]);
+  }
+
+  template <class V, int G> ORVEL_INLINE void Downsample(double* clipped, int p) {
+    V sum[G];
+    PairSums<V, G>(sum, job.downZero, 1, 64, p);
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
       const int at = 2 * p + g * kLanes<V>;
-      const V result = Load<V>(clipped + at) + Load<V>(job.downSample + at - 2 * 32) * kFir129Centre;
-      Store(clipped + at, result - -kFirOffset);
+      Store(clipped + at, sum[g] + Load<V>(job.downSample + at - 2 * 32) * kFir129Centre - -kFirOffset);
     }
   }
 
@@ -135,20 +147,18 @@ struct ClipRun {
     } while (frame < job.frames && LoadRelaxed(job.oversampling) > 0);
 
     Groups(
-        from, to, [&](int p) { PairSums<VW, kChains>(job.downZero, job.upSample, 0, 63, p); },
-        [&](int p) { PairSums<V2, 1>(job.downZero, job.upSample, 0, 63, p); });
+        from, to, [&](int p) { UpsamplerTerms<VW, kChains>(job.downZero, job.upSample, 0, 63, p); },
+        [&](int p) { UpsamplerTerms<V2, 1>(job.downZero, job.upSample, 0, 63, p); });
     if (!warm) {
       Groups(
-          from, to, [&](int p) { PairSums<VW, kChains>(job.downSample, job.upZero, 1, 64, p); },
-          [&](int p) { PairSums<V2, 1>(job.downSample, job.upZero, 1, 64, p); });
+          from, to, [&](int p) { UpsamplerTerms<VW, kChains>(job.downSample, job.upZero, 1, 64, p); },
+          [&](int p) { UpsamplerTerms<V2, 1>(job.downSample, job.upZero, 1, 64, p); });
     }
     Groups(
         from, to, [&](int p) { ClipBoth<VW, kChains>(p, warm); }, [&](int p) { ClipBoth<V2, 1>(p, warm); });
     Groups(
-        from, to, [&](int p) { PairSums<VW, kChains>(clipped, job.downZero, 1, 64, p); },
-        [&](int p) { PairSums<V2, 1>(clipped, job.downZero, 1, 64, p); });
-    Groups(
-        from, to, [&](int p) { GiveOut<VW, kChains>(clipped, p); }, [&](int p) { GiveOut<V2, 1>(clipped, p); });
+        from, to, [&](int p) { Downsample<VW, kChains>(clipped, p); },
+        [&](int p) { Downsample<V2, 1>(clipped, p); });
     job.oversampledFrames = to;
     return frame;
   }
@@ -245,7 +255,7 @@ void RunOutput(const OutputJob& shared) {
   // A copy of its own, which the stores cannot alias.
   const OutputJob job = shared;
   int n = 0;
-  if constexpr (kLanes<VW> > 2) {
+  if constexpr (kLanes < VW >> 2) {
     for (; n + kLanes<VW> / 2 <= job.frames; n += kLanes<VW> / 2)
       OutputFrames<VW>(job, n);
   }
