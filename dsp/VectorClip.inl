@@ -59,10 +59,6 @@ struct ClipRun {
     }
   }
 
-  // The oversampled frames of a run are taken in, summed and clipped in passes over the run, each
-  // with few values to hold: the sums keep the registers for the history they share. Streams are
-  // numbered by oversampled frame; `shaped` and `clipped` are based to match.
-
   // Runs wide(p) on the wide groups of [from, to) and narrow(p) on each frame after them.
   template <class Wide, class Narrow> static void Groups(int from, int to, Wide wide, Narrow narrow) {
     int p = from;
@@ -85,8 +81,8 @@ struct ClipRun {
     Note(bounded);
   }
 
-  // The pair terms of the up-sampler's two calls wait in the down-sampler's streams: its zero call's
-  // in downZero, its sample call's (unless warm) in downSample.
+  // The up-sampler's two calls through the clipper into the down-sampler's streams. Their pair terms
+  // wait there: the zero call's in downZero, the sample call's (unless warm) in downSample.
   template <class V, int G> ORVEL_INLINE void ClipBoth(int p, bool warm) {
     MaskOf<V> bounded = Splat<V>(0.0) == 0.0;
 #pragma GCC unroll 8
@@ -104,8 +100,7 @@ struct ClipRun {
     Note(bounded);
   }
 
-  // The pair terms of the up-sampler's zero call (sample call: pairs of upZero) into downZero
-  // (downSample), where the clipper finds them.
+  // Pair terms of the up-sampler into `terms`, where the clipper finds them.
   template <class V, int G>
   ORVEL_INLINE void UpsamplerTerms(double* terms, const double* odd, int newest, int oldest, int p) {
     V sum[G];
@@ -126,6 +121,9 @@ struct ClipRun {
   }
 
   // Oversampled frames from `frame` while the setting stays on; returns the frame after the run.
+  // The run goes through in passes: taken in, the up-sampler's sums, the clipper, the down-sampler;
+  // each pass holds few values, so the sums keep the registers for the history they share. The
+  // streams are numbered by oversampled frame, and `shaped` and `clipped` are based to match.
   int OversampledRun(int frame) {
     const int from = job.oversampledFrames;
     const double* shaped = job.shaped + 2 * (frame - from);
@@ -255,7 +253,7 @@ void RunOutput(const OutputJob& shared) {
   // A copy of its own, which the stores cannot alias.
   const OutputJob job = shared;
   int n = 0;
-  if constexpr (kLanes < VW >> 2) {
+  if constexpr (kLanes<VW> / 2 > 1) {
     for (; n + kLanes<VW> / 2 <= job.frames; n += kLanes<VW> / 2)
       OutputFrames<VW>(job, n);
   }
