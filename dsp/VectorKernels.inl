@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <immintrin.h>
 
 // Vectors cross no function boundary that is not inlined, so their calling convention is moot.
 #pragma GCC diagnostic ignored "-Wpsabi"

@@ -15,10 +15,9 @@ __attribute__((noinline, cold)) double FullDecimatorSum(const double* sample, co
 template <class V>
 ORVEL_INLINE void DecimateVector(const double* sample, const double* zero, double* out, int f) {
   V sum = SparseSum<V, 16>(zero, 1, 32, kDecimatorTaps, sample, 16, kDecimatorCentre, f);
-  const MaskOf<V> zeroSum = sum == 0.0;
-  if (__builtin_expect(!AllClear(zeroSum), 0)) {
+  if (__builtin_expect(AnyZero(sum), 0)) {
     for (int lane = 0; lane < kLanes<V>; ++lane) {
-      if (zeroSum[lane])
+      if (sum[lane] == 0.0)
         sum[lane] = FullDecimatorSum(sample, zero, f + lane / 2, lane % 2);
     }
   }
@@ -73,10 +72,14 @@ template <class V> ORVEL_INLINE V StepSome(Svf<V>& s, V x, Nodes<V>& last, MaskO
   return out;
 }
 
+// The lanes are filled and emptied one by one in local vectors, which keeps the states that the
+// caller holds free of lane indexes, and so in registers.
 template <class V, int N>
-Svf<V> Gather(const Section* sections, const int (&index)[N], double (&lanes)[6][8], Nodes<V>& last) {
+ORVEL_INLINE Svf<V> Gather(const Section* sections, const int (&index)[N], double (&lanes)[6][8],
+                           Nodes<V>& last) {
   V c[6]{};
   Svf<V> s{};
+  Nodes<V> n{};
   for (int i = 0; i < N; ++i) {
     const Section& x = sections[index[i]];
     c[0][i] = x.a1;
@@ -87,18 +90,19 @@ Svf<V> Gather(const Section* sections, const int (&index)[N], double (&lanes)[6]
     c[5][i] = x.m2;
     s.ic1[i] = x.ic1eq;
     s.ic2[i] = x.ic2eq;
-    last.band[i] = x.bandValue;
-    last.low[i] = x.lowValue;
-    last.diff[i] = x.diffValue;
+    n.band[i] = x.bandValue;
+    n.low[i] = x.lowValue;
+    n.diff[i] = x.diffValue;
   }
   for (int k = 0; k < 6; ++k)
     Store(&lanes[0][0] + k * kLanes<V>, c[k]);
   s.c = &lanes[0][0];
+  last = n;
   return s;
 }
 
 template <class V, int N>
-void Scatter(const Svf<V>& s, const Nodes<V>& last, const int (&index)[N], Section* sections) {
+ORVEL_INLINE void Scatter(const Svf<V> s, const Nodes<V> last, const int (&index)[N], Section* sections) {
   for (int i = 0; i < N; ++i) {
     Section& x = sections[index[i]];
     x.ic1eq = s.ic1[i];
@@ -114,138 +118,265 @@ template <class V> ORVEL_INLINE bool StatesFinite(const Svf<V>& s) {
 }
 
 #if ORVEL_KERNEL_LANES == 8
-// Lanes of the once-per-frame vector: boost low-pass L R, atten low-pass L R, shelf L R, high-pass L R.
-constexpr int kFrameLanes[8] = {0, 1, 2, 3, 6, 7, 10, 11};
-// Lanes of the twice-per-frame vector: bell L R, 15 kHz low-pass L R.
-constexpr int kDoubleRateLanes[4] = {4, 5, 8, 9};
-// Frames decimated together, and the frames by which the shelf trails the front sections: enough
-// for a batch to be ready well before the shelf needs it.
-constexpr int kBatch = 4;
-constexpr int kLag = 2 * kBatch;
-// A section that takes another's output takes the one from two steps back, so that the chain from
-// one output to the next input spans two steps and no step waits on it.
-constexpr int kTrail = 2;
+// Each iteration steps one vector twice, on the sample and on the zero after it. Lanes 0 to 3 hold
+// the sections that run at twice the rate and so take both steps: bell L R, 15 kHz low-pass L R.
+// Lanes 4 to 7 hold sections that step once a frame: the low band's low-passes on the sample's step,
+// the shelf and the high-pass on the zero's.
+constexpr int kSampleStepSections[8] = {4, 5, 8, 9, 0, 1, 2, 3};
+constexpr int kZeroStepSections[8] = {4, 5, 8, 9, 6, 7, 10, 11};
+constexpr MaskOf<V8> kDoubleRateLanes = {-1, -1, -1, -1, 0, 0, 0, 0};
+constexpr MaskOf<V8> kAllLanes = {-1, -1, -1, -1, -1, -1, -1, -1};
 
-struct SectionRun {
+// Iteration i: the low band takes frame i, the bell frame i - kBellLag, the 15 kHz low-pass the
+// frame before the bell's, the shelf frame i - kShelfLag and the high-pass the frame before the
+// shelf's. The chain of the double-rate states sets the pace; the lags give every input a step or
+// more to come in, so that no step waits for one: the low band's sum for the bell, a decimated
+// batch for the shelf.
+constexpr int kBellLag = 2;
+// The iteration that takes frame f's last values into the decimator comes kValueLag later.
+constexpr int kValueLag = kBellLag + 1;
+constexpr int kBatch = 4;
+constexpr int kShelfLag = 12;
+constexpr int kHighPassLag = kShelfLag + 1;
+constexpr MaskOf<V8> kSampleStepLags = {kBellLag, kBellLag, kValueLag, kValueLag, 0, 0, 0, 0};
+constexpr MaskOf<V8> kZeroStepLags = {kBellLag,  kBellLag,  kValueLag,    kValueLag,
+                                      kShelfLag, kShelfLag, kHighPassLag, kHighPassLag};
+
+// The K-th piece of type P of v: one instruction, where shuffles across widths may take several.
+template <class P, int K, class V> ORVEL_INLINE P Piece(V v) {
+  P p;
+  __builtin_memcpy(&p, reinterpret_cast<const char*>(&v) + K * sizeof p, sizeof p);
+  return p;
+}
+
+// The sample's step input: the low band's sum (in lanes 4 and 5 of `lowBand`) for the bell, the
+// bell's last output on the sample for the low-pass, and the new input for the low band.
+ORVEL_INLINE V8 SampleInput(V8 lowBand, V8 lastOut, V2 x) {
+  const V8 doubleRate = __builtin_shufflevector(lowBand, lastOut, 4, 5, 8, 9, 0, 1, 2, 3);
+  return __builtin_shufflevector(doubleRate, _mm512_castpd128_pd512(x), 0, 1, 2, 3, 8, 9, 8, 9);
+}
+
+// The zero's step input: zero for the bell, the bell's last output on the zero for the low-pass, the
+// decimated value for the shelf and the shelf's last output for the high-pass.
+ORVEL_INLINE V8 ZeroInput(V8 lastOut, const double* decimated) {
+  const V8 high =
+      _mm512_castps_pd(_mm512_maskz_broadcast_f32x4(0xff00, _mm_castpd_ps(_mm_loadu_pd(decimated))));
+  return __builtin_shufflevector(lastOut, high, 8, 9, 0, 1, 12, 13, 4, 5);
+}
+
+// Whether every lane of the values so far was bounded, and so far with these too.
+ORVEL_INLINE __mmask8 StillBounded(__mmask8 bounded, V8 v) {
+  return _mm512_mask_cmp_pd_mask(bounded, Abs(v), Splat<V8>(kBound), _CMP_LT_OQ);
+}
+
+// The states and last nodes of one step's lanes.
+struct LaneBank {
+  V8 ic1, ic2;
+  Nodes<V8> last;
+};
+
+// All that changes from one iteration to the next. The run keeps it in a local that no pointer
+// reaches, so it stays in registers across the gains' atomic loads.
+struct LaneStates {
+  LaneBank sampleStep;
+  LaneBank zeroStep;
+  // The last iteration's outputs.
+  V8 sampleOut;
+  V8 zeroOut;
+  // The low band's sums of the last two iterations, in lanes 4 and 5.
+  V8 lowBand;
+  V8 lowBandBefore;
+  std::uint64_t lowBoostBits;
+  std::uint64_t lowAttenBits;
+  // Boost and atten scales in lanes 4 to 7.
+  V8 gainScales;
+  // Whether the values taken into the decimator so far were bounded, by batch and by single frame.
+  __mmask8 boundedBatches;
+  MaskOf<V2> boundedFrames;
+};
+
+ORVEL_INLINE void Keep(Nodes<V8>& last, const Nodes<V8>& n, MaskOf<V8> lanes) {
+  last.band = lanes ? n.band : last.band;
+  last.low = lanes ? n.low : last.low;
+  last.diff = lanes ? n.diff : last.diff;
+}
+
+// One step of the vector on the lanes `active`, with the states of `own`. The double-rate lanes'
+// states go to `other` as well, whose step takes them on.
+template <bool Record>
+ORVEL_INLINE V8 StepShared(LaneBank& own, LaneBank& other, const double* c, V8 x, MaskOf<V8> active) {
+  Svf<V8> s{c, own.ic1, own.ic2};
+  Nodes<V8> n;
+  const V8 out = Step(s, x, n);
+  const MaskOf<V8> shared = active & kDoubleRateLanes;
+  own.ic1 = active ? s.ic1 : own.ic1;
+  own.ic2 = active ? s.ic2 : own.ic2;
+  other.ic1 = shared ? s.ic1 : other.ic1;
+  other.ic2 = shared ? s.ic2 : other.ic2;
+  if constexpr (Record) {
+    Keep(own.last, n, active);
+    Keep(other.last, n, shared);
+  }
+  return out;
+}
+
+class SectionRun {
+public:
+  explicit SectionRun(SectionsJob& j)
+      : job(j), left(j.input[0]), right(j.input[1]), sampleValues(j.decimatorSample),
+        zeroValues(j.decimatorZero), shaped(j.shaped), lowBoost(j.lowBoost), lowAtten(j.lowAtten),
+        sampleCoefficients(&j.coefficientLanes[0][0][0]), zeroCoefficients(&j.coefficientLanes[1][0][0]),
+        len(j.frames),
+        offset(j.denormalOffset), boostWeights{0.0, 0.0, 0.0, 0.0, j.boostFactor, j.boostFactor, 1.0, 1.0} {}
+
+  // Between the ramps every lane has a frame to take, and the last nodes are left to the ramps,
+  // which hold every section's last step.
+  ORVEL_INLINE void Run() {
+    LaneStates s = Gathered();
+    int i = 0;
+    for (; i < kHighPassLag; ++i)
+      Iterate<true>(s, i);
+    const int steadyEnd = len - 1;
+    for (; i < steadyEnd && !BatchDoneAt(i); ++i)
+      Iterate<false>(s, i);
+    for (; i + kBatch <= steadyEnd; i += kBatch) {
+      Iterate<false>(s, i);
+      DecimateBatch(s, DoneFrames(i) - kBatch);
+      Iterate<false>(s, i + 1);
+      Iterate<false>(s, i + 2);
+      Iterate<false>(s, i + 3);
+    }
+    for (; i < len + kHighPassLag; ++i)
+      Iterate<true>(s, i);
+    Scatter(Svf<V8>{nullptr, s.sampleStep.ic1, s.sampleStep.ic2}, s.sampleStep.last, kSampleStepSections,
+            job.sections);
+    Scatter(Svf<V8>{nullptr, s.zeroStep.ic1, s.zeroStep.ic2}, s.zeroStep.last, kZeroStepSections,
+            job.sections);
+    job.bounded = s.boundedBatches == 0xff && AllSet(s.boundedFrames) &&
+                  StatesFinite(Svf<V8>{nullptr, s.sampleStep.ic1, s.sampleStep.ic2}) &&
+                  StatesFinite(Svf<V8>{nullptr, s.zeroStep.ic1, s.zeroStep.ic2});
+  }
+
+private:
+  ORVEL_INLINE LaneStates Gathered() const {
+    LaneStates s{};
+    const Svf<V8> sample =
+        Gather<V8>(job.sections, kSampleStepSections, job.coefficientLanes[0], s.sampleStep.last);
+    const Svf<V8> zero =
+        Gather<V8>(job.sections, kZeroStepSections, job.coefficientLanes[1], s.zeroStep.last);
+    s.sampleStep.ic1 = sample.ic1;
+    s.sampleStep.ic2 = sample.ic2;
+    s.zeroStep.ic1 = zero.ic1;
+    s.zeroStep.ic2 = zero.ic2;
+    SetGains(s, LoadRelaxed(lowBoost), LoadRelaxed(lowAtten));
+    s.boundedBatches = 0xff;
+    s.boundedFrames = Splat<V2>(0.0) == 0.0;
+    return s;
+  }
+
+  static ORVEL_INLINE void SetGains(LaneStates& s, double boost, double atten) {
+    s.lowBoostBits = Bits(boost);
+    s.lowAttenBits = Bits(atten);
+    s.gainScales = V8{0.0, 0.0, 0.0, 0.0, boost / 10.0, boost / 10.0, atten / 10.0, atten / 10.0};
+  }
+
+  ORVEL_INLINE void ReadGains(LaneStates& s) const {
+    const double boost = LoadRelaxed(lowBoost);
+    const double atten = LoadRelaxed(lowAtten);
+    if (__builtin_expect(((Bits(boost) ^ s.lowBoostBits) | (Bits(atten) ^ s.lowAttenBits)) != 0, 0))
+      SetGains(s, boost, atten);
+  }
+
+  // The low band's sum in lanes 4 and 5, from the low-passes' outputs and their input; the atten
+  // half is weighted by 1.
+  ORVEL_INLINE V8 LowBand(V8 out, V8 in, V8 gainScales) const {
+    const V8 weighted = (out * gainScales) * boostWeights;
+    return (weighted - __builtin_shufflevector(weighted, weighted, 2, 3, 2, 3, 6, 7, 6, 7)) + in;
+  }
+
+  // Ramp iterations, at either end of the chunk, step only the lanes that have a frame to take and
+  // record their nodes; frames outside the chunk are read as zeros or as the chunk's last.
+  template <bool Ramp> ORVEL_INLINE void Iterate(LaneStates& s, int i) const {
+    MaskOf<V8> sampleActive = kAllLanes;
+    MaskOf<V8> zeroActive = kAllLanes;
+    const double nothing[2] = {};
+    const double* decimated = shaped + 2 * (i - kShelfLag);
+    int frame = i;
+    if constexpr (Ramp) {
+      sampleActive = Within(i - kSampleStepLags);
+      zeroActive = Within(i - kZeroStepLags);
+      if (i - kShelfLag < 0 || i - kShelfLag >= len)
+        decimated = nothing;
+      frame = i < len ? i : len - 1;
+    }
+    ReadGains(s);
+    const V2 x = offset + V2{left[frame], right[frame]};
+    const V8 sampleIn = SampleInput(s.lowBandBefore, s.sampleOut, x);
+    const V8 sampleOut =
+        StepShared<Ramp>(s.sampleStep, s.zeroStep, sampleCoefficients, sampleIn, sampleActive);
+    s.lowBandBefore = s.lowBand;
+    s.lowBand = LowBand(sampleOut, sampleIn, s.gainScales);
+    const V8 zeroOut = StepShared<Ramp>(s.zeroStep, s.sampleStep, zeroCoefficients,
+                                        ZeroInput(s.zeroOut, decimated), zeroActive);
+    s.sampleOut = sampleOut;
+    s.zeroOut = zeroOut;
+    const int valueFrame = i - kValueLag;
+    if (!Ramp || (valueFrame >= 0 && valueFrame < len)) {
+      Store(sampleValues + 2 * valueFrame, Piece<V2, 1>(sampleOut));
+      Store(zeroValues + 2 * valueFrame, Piece<V2, 1>(zeroOut));
+    }
+    const int highPassFrame = i - kHighPassLag;
+    if (!Ramp || (highPassFrame >= 0 && highPassFrame < len))
+      Store(shaped + 2 * highPassFrame, Piece<V2, 3>(zeroOut));
+    if (Ramp && BatchDoneAt(i))
+      DecimateAt(s, DoneFrames(i));
+  }
+
+  ORVEL_INLINE MaskOf<V8> Within(MaskOf<V8> frames) const { return (frames >= 0) & (frames < len); }
+
+  // Frames whose values are all in after iteration i.
+  static ORVEL_INLINE int DoneFrames(int i) { return i - kValueLag + 1; }
+  static ORVEL_INLINE bool BatchDoneAt(int i) { return DoneFrames(i) % kBatch == 0 && DoneFrames(i) > 0; }
+
+  // Decimates the batch that ends at `done`, or the part of it within the chunk. A batch's last frame
+  // needs its own sample value; the shelf's input for frame f sits where the high-pass output for f
+  // goes, and is read first.
+  ORVEL_INLINE void DecimateAt(LaneStates& s, int done) const {
+    const int first = done - kBatch;
+    if (done <= len) {
+      DecimateBatch(s, first);
+      return;
+    }
+    for (int f = first; f < len; ++f) {
+      DecimateVector<V2>(sampleValues, zeroValues, shaped, f);
+      s.boundedFrames &= Bounded(Load<V2>(sampleValues + 2 * f)) & Bounded(Load<V2>(zeroValues + 2 * f));
+    }
+  }
+
+  ORVEL_INLINE void DecimateBatch(LaneStates& s, int first) const {
+    DecimateVector<V8>(sampleValues, zeroValues, shaped, first);
+    s.boundedBatches = StillBounded(s.boundedBatches, Load<V8>(sampleValues + 2 * first));
+    s.boundedBatches = StillBounded(s.boundedBatches, Load<V8>(zeroValues + 2 * first));
+  }
+
   SectionsJob& job;
   const double* const left;
   const double* const right;
   double* const sampleValues;
   double* const zeroValues;
   double* const shaped;
+  const double* const lowBoost;
+  const double* const lowAtten;
+  const double* const sampleCoefficients;
+  const double* const zeroCoefficients;
   const int len;
   const double offset;
-  const double boostFactor;
-  Svf<V8> frame{};
-  Nodes<V8> frameLast{};
-  Svf<V4> doubled{};
-  Nodes<V4> doubledLast{};
-  // The outputs of the last two iterations (the shelf's feed the high-pass), and of the last two
-  // double-rate steps on the sample and on the zero (the bell's feed the low-pass).
-  V8 frameOut[kTrail]{};
-  V4 sampleOut{};
-  V4 zeroOut{};
-  std::uint64_t lowBoostBits = 0;
-  std::uint64_t lowAttenBits = 0;
-  double lowBoostScale = 0.0;
-  double lowAttenScale = 0.0;
-  MaskOf<V2> bounded = Splat<V2>(0.0) == 0.0;
-
-  explicit SectionRun(SectionsJob& j)
-      : job(j), left(j.input[0]), right(j.input[1]), sampleValues(j.decimatorSample),
-        zeroValues(j.decimatorZero), shaped(j.shaped), len(j.frames), offset(j.denormalOffset),
-        boostFactor(j.boostFactor) {
-    frame = Gather<V8>(j.sections, kFrameLanes, j.coefficientLanes[0], frameLast);
-    doubled = Gather<V4>(j.sections, kDoubleRateLanes, j.coefficientLanes[1], doubledLast);
-    ReadGains(true);
-  }
-
-  ORVEL_INLINE void ReadGains(bool force) {
-    const double lowBoost = LoadRelaxed(job.lowBoost);
-    const double lowAtten = LoadRelaxed(job.lowAtten);
-    if (force || Bits(lowBoost) != lowBoostBits || Bits(lowAtten) != lowAttenBits) {
-      lowBoostBits = Bits(lowBoost);
-      lowAttenBits = Bits(lowAtten);
-      lowBoostScale = lowBoost / 10.0;
-      lowAttenScale = lowAtten / 10.0;
-    }
-  }
-
-  template <bool Steady, class V> ORVEL_INLINE V StepAll(Svf<V>& s, V x, Nodes<V>& last, MaskOf<V> active) {
-    return Steady ? Step(s, x) : StepSome(s, x, last, active);
-  }
-
-  // Iteration i: the front sections and the bell take frame i, the 15 kHz low-pass frame i - 1, the
-  // shelf frame i - kLag and the high-pass frame i - kLag - kTrail. With Steady every one of them
-  // has a frame to take, and the last nodes are left to the iterations around, which hold every
-  // section's last step.
-  template <bool Steady> ORVEL_INLINE void Iterate(int i) {
-    const bool front = Steady || i < len;
-    const bool trailing = Steady || (i >= 1 && i <= len);
-    const int shelfFrame = i - kLag;
-    const int highPassFrame = shelfFrame - kTrail;
-    const bool shelfActive = Steady || (shelfFrame >= 0 && shelfFrame < len);
-    const bool highPassActive = Steady || (highPassFrame >= 0 && highPassFrame < len);
-
-    V2 x{};
-    if (front) {
-      ReadGains(false);
-      x = V2{offset + left[i], offset + right[i]};
-    }
-    V2 decimated{};
-    if (shelfActive)
-      decimated = Load<V2>(shaped + 2 * shelfFrame);
-    const V8 frameIn = Cat(Cat(x, x), Cat(decimated, Pair<4>(frameOut[kTrail - 1])));
-    const MaskOf<V8> frameActive = {-front,       -front,       -front,          -front,
-                                    -shelfActive, -shelfActive, -highPassActive, -highPassActive};
-    const V8 out = StepAll<Steady>(frame, frameIn, frameLast, frameActive);
-    frameOut[1] = frameOut[0];
-    frameOut[0] = out;
-    if (highPassActive)
-      Store(shaped + 2 * highPassFrame, Pair<6>(out));
-
-    if (front || trailing) {
-      V2 y{};
-      if (front) {
-        const V2 boost = (Pair<0>(out) * lowBoostScale) * boostFactor;
-        const V2 atten = Pair<2>(out) * lowAttenScale;
-        y = (boost - atten) + x;
-      }
-      const MaskOf<V4> active = {-front, -front, -trailing, -trailing};
-      sampleOut = StepAll<Steady>(doubled, Cat(y, Pair<0>(sampleOut)), doubledLast, active);
-      zeroOut = StepAll<Steady>(doubled, Cat(V2{}, Pair<0>(zeroOut)), doubledLast, active);
-      if (trailing) {
-        const V2 sampleValue = Pair<2>(sampleOut);
-        const V2 zeroValue = Pair<2>(zeroOut);
-        Store(sampleValues + 2 * (i - 1), sampleValue);
-        Store(zeroValues + 2 * (i - 1), zeroValue);
-        bounded &= Bounded(sampleValue) & Bounded(zeroValue);
-      }
-    }
-
-    // A batch's last frame needs its own sample value, taken in one iteration later. The shelf's
-    // input for frame f sits where the high-pass output for f goes, and is read first.
-    if (i % kBatch == 0 && i >= kBatch && i - kBatch < len) {
-      Decimate(sampleValues, zeroValues, shaped, i - kBatch, i < len ? i : len);
-    }
-  }
-
-  void Run() {
-    int i = 0;
-    for (; i < kLag + kTrail; ++i)
-      Iterate<false>(i);
-    for (; i < len - 1; ++i)
-      Iterate<true>(i);
-    for (; i < len + kLag + kTrail; ++i)
-      Iterate<false>(i);
-    Scatter(frame, frameLast, kFrameLanes, job.sections);
-    Scatter(doubled, doubledLast, kDoubleRateLanes, job.sections);
-    job.bounded = AllSet(bounded) && StatesFinite(frame) && StatesFinite(doubled);
-  }
+  const V8 boostWeights;
 };
 
 void RunSections(SectionsJob& job) {
-  SectionRun(job).Run();
+  SectionRun run(job);
+  run.Run();
 }
 
 #else
