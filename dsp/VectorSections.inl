@@ -44,14 +44,24 @@ template <class V> struct Svf {
 
 template <class V> struct Nodes { V band, low, diff; };
 
-template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x, Nodes<V>& n) {
+template <class V> ORVEL_INLINE Nodes<V> NodesOf(const Svf<V>& s, V x) {
+  Nodes<V> n;
   n.diff = x - s.ic2;
   n.band = s.Coefficient(0) * s.ic1 + s.Coefficient(1) * n.diff;
   n.low = (s.Coefficient(1) * s.ic1 + s.ic2) + s.Coefficient(2) * n.diff;
+  return n;
+}
+
+template <class V> ORVEL_INLINE V OutputOf(const Svf<V>& s, V x, const Nodes<V>& n) {
+  return (s.Coefficient(3) * x + s.Coefficient(4) * n.band) + s.Coefficient(5) * n.low;
+}
+
+template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x, Nodes<V>& n) {
+  n = NodesOf(s, x);
   // Doubling by addition is exact, like the product by 2, and quicker.
   s.ic1 = (n.band + n.band) - s.ic1;
   s.ic2 = (n.low + n.low) - s.ic2;
-  return (s.Coefficient(3) * x + s.Coefficient(4) * n.band) + s.Coefficient(5) * n.low;
+  return OutputOf(s, x, n);
 }
 
 template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x) {
@@ -124,8 +134,8 @@ template <class V> ORVEL_INLINE bool StatesFinite(const Svf<V>& s) {
 // the shelf and the high-pass on the zero's.
 constexpr int kSampleStepSections[8] = {4, 5, 8, 9, 0, 1, 2, 3};
 constexpr int kZeroStepSections[8] = {4, 5, 8, 9, 6, 7, 10, 11};
-constexpr MaskOf<V8> kDoubleRateLanes = {-1, -1, -1, -1, 0, 0, 0, 0};
-constexpr MaskOf<V8> kAllLanes = {-1, -1, -1, -1, -1, -1, -1, -1};
+constexpr __mmask8 kDoubleRateLanes = 0x0f;
+constexpr __mmask8 kAllLanes = 0xff;
 
 // Iteration i: the low band takes frame i, the bell frame i - kBellLag, the 15 kHz low-pass the
 // frame before the bell's, the shelf frame i - kShelfLag and the high-pass the frame before the
@@ -195,29 +205,32 @@ struct LaneStates {
   MaskOf<V2> boundedFrames;
 };
 
-ORVEL_INLINE void Keep(Nodes<V8>& last, const Nodes<V8>& n, MaskOf<V8> lanes) {
-  last.band = lanes ? n.band : last.band;
-  last.low = lanes ? n.low : last.low;
-  last.diff = lanes ? n.diff : last.diff;
+ORVEL_INLINE void Keep(Nodes<V8>& last, const Nodes<V8>& n, __mmask8 lanes) {
+  last.band = _mm512_mask_mov_pd(last.band, lanes, n.band);
+  last.low = _mm512_mask_mov_pd(last.low, lanes, n.low);
+  last.diff = _mm512_mask_mov_pd(last.diff, lanes, n.diff);
 }
 
 // One step of the vector on the lanes `active`, with the states of `own`. The double-rate lanes'
-// states go to `other` as well, whose step takes them on.
+// states go to `other` as well, whose step takes them on: straight from the subtraction, since a
+// blend after it would lengthen the chain of those states.
 template <bool Record>
-ORVEL_INLINE V8 StepShared(LaneBank& own, LaneBank& other, const double* c, V8 x, MaskOf<V8> active) {
-  Svf<V8> s{c, own.ic1, own.ic2};
-  Nodes<V8> n;
-  const V8 out = Step(s, x, n);
-  const MaskOf<V8> shared = active & kDoubleRateLanes;
-  own.ic1 = active ? s.ic1 : own.ic1;
-  own.ic2 = active ? s.ic2 : own.ic2;
-  other.ic1 = shared ? s.ic1 : other.ic1;
-  other.ic2 = shared ? s.ic2 : other.ic2;
+ORVEL_INLINE V8 StepShared(LaneBank& own, LaneBank& other, const double* c, V8 x, __mmask8 active) {
+  const Svf<V8> s{c, own.ic1, own.ic2};
+  const Nodes<V8> n = NodesOf(s, x);
+  // Doubling by addition is exact, like the product by 2, and quicker.
+  const V8 twiceBand = n.band + n.band;
+  const V8 twiceLow = n.low + n.low;
+  const __mmask8 shared = active & kDoubleRateLanes;
+  other.ic1 = _mm512_mask_sub_pd(other.ic1, shared, twiceBand, s.ic1);
+  other.ic2 = _mm512_mask_sub_pd(other.ic2, shared, twiceLow, s.ic2);
+  own.ic1 = _mm512_mask_sub_pd(own.ic1, active, twiceBand, s.ic1);
+  own.ic2 = _mm512_mask_sub_pd(own.ic2, active, twiceLow, s.ic2);
   if constexpr (Record) {
     Keep(own.last, n, active);
     Keep(other.last, n, shared);
   }
-  return out;
+  return OutputOf(s, x, n);
 }
 
 class SectionRun {
@@ -297,8 +310,8 @@ private:
   // Ramp iterations, at either end of the chunk, step only the lanes that have a frame to take and
   // record their nodes; frames outside the chunk are read as zeros or as the chunk's last.
   template <bool Ramp> ORVEL_INLINE void Iterate(LaneStates& s, int i) const {
-    MaskOf<V8> sampleActive = kAllLanes;
-    MaskOf<V8> zeroActive = kAllLanes;
+    __mmask8 sampleActive = kAllLanes;
+    __mmask8 zeroActive = kAllLanes;
     const double nothing[2] = {};
     const double* decimated = shaped + 2 * (i - kShelfLag);
     int frame = i;
@@ -332,7 +345,11 @@ private:
       DecimateAt(s, DoneFrames(i));
   }
 
-  ORVEL_INLINE MaskOf<V8> Within(MaskOf<V8> frames) const { return (frames >= 0) & (frames < len); }
+  ORVEL_INLINE __mmask8 Within(MaskOf<V8> frames) const {
+    const __m512i f = reinterpret_cast<__m512i>(frames);
+    return _mm512_mask_cmplt_epi64_mask(_mm512_cmpge_epi64_mask(f, _mm512_setzero_si512()), f,
+                                        _mm512_set1_epi64(len));
+  }
 
   // Frames whose values are all in after iteration i.
   static ORVEL_INLINE int DoneFrames(int i) { return i - kValueLag + 1; }
