@@ -89,7 +89,8 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
     mUpsampler.MakeRoom(frames);
     mDownsampler.MakeRoom(frames);
 
-    vector_kernels::SectionsJob front{};
+    // Every field is set here or by the kernel: no clearing of the kernel's room per chunk.
+    vector_kernels::SectionsJob front;
     front.input[0] = inputs[0] + start;
     front.input[1] = inputs[1] + start;
     front.frames = frames;
@@ -105,6 +106,7 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
     front.decimatorSample = mDecimator.Sample();
     front.decimatorZero = mDecimator.Zero();
     front.shaped = mShaped.data();
+    front.bounded = false;
     kernels.sections(front);
     if (!front.bounded)
       return start;

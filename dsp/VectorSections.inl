@@ -246,8 +246,13 @@ public:
   // which hold every section's last step.
   ORVEL_INLINE void Run() {
     LaneStates s = Gathered();
+    // Before the bell's first frame only the sample's step has work, after the 15 kHz low-pass's
+    // last only the zero's.
+    const int doubleRateEnd = len + kValueLag;
     int i = 0;
-    for (; i < kHighPassLag; ++i)
+    for (; i < kBellLag; ++i)
+      Iterate<true, Steps::kSample>(s, i);
+    for (; i < kHighPassLag && i < doubleRateEnd; ++i)
       Iterate<true>(s, i);
     const int steadyEnd = len - 1;
     for (; i < steadyEnd && !BatchDoneAt(i); ++i)
@@ -259,8 +264,10 @@ public:
       Iterate<false>(s, i + 2);
       Iterate<false>(s, i + 3);
     }
-    for (; i < len + kHighPassLag; ++i)
+    for (; i < doubleRateEnd; ++i)
       Iterate<true>(s, i);
+    for (; i < len + kHighPassLag; ++i)
+      Iterate<true, Steps::kZero>(s, i);
     Scatter(Svf<V8>{nullptr, s.sampleStep.ic1, s.sampleStep.ic2}, s.sampleStep.last, kSampleStepSections,
             job.sections);
     Scatter(Svf<V8>{nullptr, s.zeroStep.ic1, s.zeroStep.ic2}, s.zeroStep.last, kZeroStepSections,
@@ -309,38 +316,36 @@ private:
 
   // Ramp iterations, at either end of the chunk, step only the lanes that have a frame to take and
   // record their nodes; frames outside the chunk are read as zeros or as the chunk's last.
-  template <bool Ramp> ORVEL_INLINE void Iterate(LaneStates& s, int i) const {
-    __mmask8 sampleActive = kAllLanes;
-    __mmask8 zeroActive = kAllLanes;
-    const double nothing[2] = {};
-    const double* decimated = shaped + 2 * (i - kShelfLag);
-    int frame = i;
-    if constexpr (Ramp) {
-      sampleActive = Within(i - kSampleStepLags);
-      zeroActive = Within(i - kZeroStepLags);
-      if (i - kShelfLag < 0 || i - kShelfLag >= len)
-        decimated = nothing;
-      frame = i < len ? i : len - 1;
+  enum class Steps { kBoth, kSample, kZero };
+
+  template <bool Ramp, Steps Taken = Steps::kBoth> ORVEL_INLINE void Iterate(LaneStates& s, int i) const {
+    if constexpr (Taken != Steps::kZero) {
+      const __mmask8 active = Ramp ? Within(i - kSampleStepLags) : kAllLanes;
+      ReadGains(s);
+      const int frame = Ramp && i >= len ? len - 1 : i;
+      const V2 x = offset + V2{left[frame], right[frame]};
+      const V8 in = SampleInput(s.lowBandBefore, s.sampleOut, x);
+      s.sampleOut = StepShared<Ramp>(s.sampleStep, s.zeroStep, sampleCoefficients, in, active);
+      s.lowBandBefore = s.lowBand;
+      s.lowBand = LowBand(s.sampleOut, in, s.gainScales);
     }
-    ReadGains(s);
-    const V2 x = offset + V2{left[frame], right[frame]};
-    const V8 sampleIn = SampleInput(s.lowBandBefore, s.sampleOut, x);
-    const V8 sampleOut =
-        StepShared<Ramp>(s.sampleStep, s.zeroStep, sampleCoefficients, sampleIn, sampleActive);
-    s.lowBandBefore = s.lowBand;
-    s.lowBand = LowBand(sampleOut, sampleIn, s.gainScales);
-    const V8 zeroOut = StepShared<Ramp>(s.zeroStep, s.sampleStep, zeroCoefficients,
-                                        ZeroInput(s.zeroOut, decimated), zeroActive);
-    s.sampleOut = sampleOut;
-    s.zeroOut = zeroOut;
+    if constexpr (Taken != Steps::kSample) {
+      const __mmask8 active = Ramp ? Within(i - kZeroStepLags) : kAllLanes;
+      const double nothing[2] = {};
+      const int shelfFrame = i - kShelfLag;
+      const double* decimated =
+          Ramp && (shelfFrame < 0 || shelfFrame >= len) ? nothing : shaped + 2 * shelfFrame;
+      s.zeroOut = StepShared<Ramp>(s.zeroStep, s.sampleStep, zeroCoefficients,
+                                   ZeroInput(s.zeroOut, decimated), active);
+      const int highPassFrame = i - kHighPassLag;
+      if (!Ramp || (highPassFrame >= 0 && highPassFrame < len))
+        Store(shaped + 2 * highPassFrame, Piece<V2, 3>(s.zeroOut));
+    }
     const int valueFrame = i - kValueLag;
-    if (!Ramp || (valueFrame >= 0 && valueFrame < len)) {
-      Store(sampleValues + 2 * valueFrame, Piece<V2, 1>(sampleOut));
-      Store(zeroValues + 2 * valueFrame, Piece<V2, 1>(zeroOut));
+    if (Taken == Steps::kBoth && (!Ramp || (valueFrame >= 0 && valueFrame < len))) {
+      Store(sampleValues + 2 * valueFrame, Piece<V2, 1>(s.sampleOut));
+      Store(zeroValues + 2 * valueFrame, Piece<V2, 1>(s.zeroOut));
     }
-    const int highPassFrame = i - kHighPassLag;
-    if (!Ramp || (highPassFrame >= 0 && highPassFrame < len))
-      Store(shaped + 2 * highPassFrame, Piece<V2, 3>(zeroOut));
     if (Ramp && BatchDoneAt(i))
       DecimateAt(s, DoneFrames(i));
   }
