@@ -8,6 +8,30 @@ constexpr int kHistory = vector_kernels::kHistoryFrames;
 // Room for a few chunks, so the history moves once every few blocks.
 constexpr int kStreamFrames = kHistory + 4 * VectorPath::kChunkFrames;
 
+using Columns = vector_kernels::SectionColumns;
+static_assert(vector_kernels::kSections == kSectionCount);
+
+void ToColumns(const SectionBank& sections, Columns& columns) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const SvfSection& s = sections[i];
+    const double fields[Columns::kFields] = {s.a1,    s.a2,    s.a3,        s.m0,       s.m1,       s.m2,
+                                             s.ic1eq, s.ic2eq, s.bandValue, s.lowValue, s.diffValue};
+    for (int f = 0; f < Columns::kFields; ++f)
+      columns.field[f][i] = fields[f];
+  }
+}
+
+void StatesFromColumns(const Columns& columns, SectionBank& sections) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    SvfSection& s = sections[i];
+    s.ic1eq = columns.field[Columns::kIc1][i];
+    s.ic2eq = columns.field[Columns::kIc2][i];
+    s.bandValue = columns.field[Columns::kBand][i];
+    s.lowValue = columns.field[Columns::kLow][i];
+    s.diffValue = columns.field[Columns::kDiff][i];
+  }
+}
+
 } // namespace
 
 VectorPath::Streams::Streams() : mSample(2 * kStreamFrames), mZero(2 * kStreamFrames) {
@@ -98,11 +122,7 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
     front.boostFactor = boostFactor;
     front.lowBoost = live.lowBoost;
     front.lowAtten = live.lowAtten;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      const SvfSection& s = sections[i];
-      front.sections[i] = {s.a1,    s.a2,    s.a3,        s.m0,       s.m1,       s.m2,
-                           s.ic1eq, s.ic2eq, s.bandValue, s.lowValue, s.diffValue};
-    }
+    ToColumns(sections, front.sections);
     front.decimatorSample = mDecimator.Sample();
     front.decimatorZero = mDecimator.Zero();
     front.shaped = mShaped.data();
@@ -125,15 +145,7 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
       return start;
 
     // Nothing is kept from a chunk until it is known to be good, and nothing is written out before.
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      SvfSection& s = sections[i];
-      const vector_kernels::Section& done = front.sections[i];
-      s.ic1eq = done.ic1eq;
-      s.ic2eq = done.ic2eq;
-      s.bandValue = done.bandValue;
-      s.lowValue = done.lowValue;
-      s.diffValue = done.diffValue;
-    }
+    StatesFromColumns(front.sections, sections);
     mDecimator.Advance(frames);
     mUpsampler.Advance(clip.oversampledFrames);
     mDownsampler.Advance(clip.oversampledFrames);

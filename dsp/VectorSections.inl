@@ -82,27 +82,25 @@ template <class V> ORVEL_INLINE V StepSome(Svf<V>& s, V x, Nodes<V>& last, MaskO
   return out;
 }
 
+using Field = SectionColumns::Field;
+
 // The lanes are filled and emptied one by one in local vectors, which keeps the states that the
 // caller holds free of lane indexes, and so in registers.
 template <class V, int N>
-ORVEL_INLINE Svf<V> Gather(const Section* sections, const int (&index)[N], double (&lanes)[6][8],
+ORVEL_INLINE Svf<V> Gather(const SectionColumns& sections, const int (&index)[N], double (&lanes)[6][8],
                            Nodes<V>& last) {
   V c[6]{};
   Svf<V> s{};
   Nodes<V> n{};
   for (int i = 0; i < N; ++i) {
-    const Section& x = sections[index[i]];
-    c[0][i] = x.a1;
-    c[1][i] = x.a2;
-    c[2][i] = x.a3;
-    c[3][i] = x.m0;
-    c[4][i] = x.m1;
-    c[5][i] = x.m2;
-    s.ic1[i] = x.ic1eq;
-    s.ic2[i] = x.ic2eq;
-    n.band[i] = x.bandValue;
-    n.low[i] = x.lowValue;
-    n.diff[i] = x.diffValue;
+    const auto x = [&](Field f) { return sections.field[f][index[i]]; };
+    for (int k = 0; k < 6; ++k)
+      c[k][i] = x(static_cast<Field>(SectionColumns::kA1 + k));
+    s.ic1[i] = x(SectionColumns::kIc1);
+    s.ic2[i] = x(SectionColumns::kIc2);
+    n.band[i] = x(SectionColumns::kBand);
+    n.low[i] = x(SectionColumns::kLow);
+    n.diff[i] = x(SectionColumns::kDiff);
   }
   for (int k = 0; k < 6; ++k)
     Store(&lanes[0][0] + k * kLanes<V>, c[k]);
@@ -112,14 +110,14 @@ ORVEL_INLINE Svf<V> Gather(const Section* sections, const int (&index)[N], doubl
 }
 
 template <class V, int N>
-ORVEL_INLINE void Scatter(const Svf<V> s, const Nodes<V> last, const int (&index)[N], Section* sections) {
+ORVEL_INLINE void Scatter(const Svf<V> s, const Nodes<V> last, const int (&index)[N], SectionColumns& sections) {
   for (int i = 0; i < N; ++i) {
-    Section& x = sections[index[i]];
-    x.ic1eq = s.ic1[i];
-    x.ic2eq = s.ic2[i];
-    x.bandValue = last.band[i];
-    x.lowValue = last.low[i];
-    x.diffValue = last.diff[i];
+    const auto x = [&](Field f) -> double& { return sections.field[f][index[i]]; };
+    x(SectionColumns::kIc1) = s.ic1[i];
+    x(SectionColumns::kIc2) = s.ic2[i];
+    x(SectionColumns::kBand) = last.band[i];
+    x(SectionColumns::kLow) = last.low[i];
+    x(SectionColumns::kDiff) = last.diff[i];
   }
 }
 
@@ -172,6 +170,34 @@ ORVEL_INLINE V8 ZeroInput(V8 lastOut, const double* decimated) {
   const V8 high =
       _mm512_castps_pd(_mm512_maskz_broadcast_f32x4(0xff00, _mm_castpd_ps(_mm_loadu_pd(decimated))));
   return __builtin_shufflevector(lastOut, high, 8, 9, 0, 1, 12, 13, 4, 5);
+}
+
+// A column's values for the sections `Index` names, lane by lane: the twelve load as two vectors,
+// sections 0 to 7 and 8 to 11, and one permutation picks the lanes.
+template <const int (&Index)[8]> ORVEL_INLINE V8 LanesOf(const double* column) {
+  const V8 high = _mm512_castpd256_pd512(Load<V4>(column + 8));
+  return __builtin_shufflevector(Load<V8>(column), high, Index[0], Index[1], Index[2], Index[3], Index[4],
+                                 Index[5], Index[6], Index[7]);
+}
+
+// Where section j's value lies in the sample's step's lanes followed by the zero's step's.
+constexpr int BankLane(int j) {
+  for (int lane = 0; lane < 8; ++lane) {
+    if (kSampleStepSections[lane] == j)
+      return lane;
+  }
+  for (int lane = 0; lane < 8; ++lane) {
+    if (kZeroStepSections[lane] == j)
+      return 8 + lane;
+  }
+  return -1;
+}
+
+ORVEL_INLINE void ToColumn(double* column, V8 sampleStep, V8 zeroStep) {
+  Store(column, __builtin_shufflevector(sampleStep, zeroStep, BankLane(0), BankLane(1), BankLane(2),
+                                        BankLane(3), BankLane(4), BankLane(5), BankLane(6), BankLane(7)));
+  Store(column + 8,
+        __builtin_shufflevector(sampleStep, zeroStep, BankLane(8), BankLane(9), BankLane(10), BankLane(11)));
 }
 
 // Whether every lane of the values so far was bounded, and so far with these too.
@@ -268,10 +294,12 @@ public:
       Iterate<true>(s, i);
     for (; i < len + kHighPassLag; ++i)
       Iterate<true, Steps::kZero>(s, i);
-    Scatter(Svf<V8>{nullptr, s.sampleStep.ic1, s.sampleStep.ic2}, s.sampleStep.last, kSampleStepSections,
-            job.sections);
-    Scatter(Svf<V8>{nullptr, s.zeroStep.ic1, s.zeroStep.ic2}, s.zeroStep.last, kZeroStepSections,
-            job.sections);
+    SectionColumns& columns = job.sections;
+    ToColumn(columns.field[SectionColumns::kIc1], s.sampleStep.ic1, s.zeroStep.ic1);
+    ToColumn(columns.field[SectionColumns::kIc2], s.sampleStep.ic2, s.zeroStep.ic2);
+    ToColumn(columns.field[SectionColumns::kBand], s.sampleStep.last.band, s.zeroStep.last.band);
+    ToColumn(columns.field[SectionColumns::kLow], s.sampleStep.last.low, s.zeroStep.last.low);
+    ToColumn(columns.field[SectionColumns::kDiff], s.sampleStep.last.diff, s.zeroStep.last.diff);
     job.bounded = s.boundedBatches == 0xff && AllSet(s.boundedFrames) &&
                   StatesFinite(Svf<V8>{nullptr, s.sampleStep.ic1, s.sampleStep.ic2}) &&
                   StatesFinite(Svf<V8>{nullptr, s.zeroStep.ic1, s.zeroStep.ic2});
@@ -280,18 +308,22 @@ public:
 private:
   ORVEL_INLINE LaneStates Gathered() const {
     LaneStates s{};
-    const Svf<V8> sample =
-        Gather<V8>(job.sections, kSampleStepSections, job.coefficientLanes[0], s.sampleStep.last);
-    const Svf<V8> zero =
-        Gather<V8>(job.sections, kZeroStepSections, job.coefficientLanes[1], s.zeroStep.last);
-    s.sampleStep.ic1 = sample.ic1;
-    s.sampleStep.ic2 = sample.ic2;
-    s.zeroStep.ic1 = zero.ic1;
-    s.zeroStep.ic2 = zero.ic2;
+    s.sampleStep = GatheredBank<kSampleStepSections>(job.coefficientLanes[0]);
+    s.zeroStep = GatheredBank<kZeroStepSections>(job.coefficientLanes[1]);
     SetGains(s, LoadRelaxed(lowBoost), LoadRelaxed(lowAtten));
     s.boundedBatches = 0xff;
     s.boundedFrames = Splat<V2>(0.0) == 0.0;
     return s;
+  }
+
+  template <const int (&Index)[8]> ORVEL_INLINE LaneBank GatheredBank(double (&coefficients)[6][8]) const {
+    const SectionColumns& columns = job.sections;
+    for (int k = 0; k < 6; ++k)
+      Store(coefficients[k], LanesOf<Index>(columns.field[SectionColumns::kA1 + k]));
+    return {LanesOf<Index>(columns.field[SectionColumns::kIc1]),
+            LanesOf<Index>(columns.field[SectionColumns::kIc2]),
+            {LanesOf<Index>(columns.field[SectionColumns::kBand]), LanesOf<Index>(columns.field[SectionColumns::kLow]),
+             LanesOf<Index>(columns.field[SectionColumns::kDiff])}};
   }
 
   static ORVEL_INLINE void SetGains(LaneStates& s, double boost, double atten) {
@@ -441,11 +473,11 @@ template <int N> struct PairBank {
   Svf<V2> s[N];
   Nodes<V2> last[N];
 
-  PairBank(const Section* sections, const int (&index)[2 * N], double (*lanes)[6][8]) {
+  PairBank(const SectionColumns& sections, const int (&index)[2 * N], double (*lanes)[6][8]) {
     for (int k = 0; k < N; ++k)
       s[k] = Gather<V2>(sections, {index[2 * k], index[2 * k + 1]}, lanes[k], last[k]);
   }
-  void Scatter(const int (&index)[2 * N], Section* sections) const {
+  void Scatter(const int (&index)[2 * N], SectionColumns& sections) const {
     for (int k = 0; k < N; ++k)
       vector_kernels::Scatter(s[k], last[k], {index[2 * k], index[2 * k + 1]}, sections);
   }
