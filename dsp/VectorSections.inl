@@ -110,7 +110,8 @@ ORVEL_INLINE Svf<V> Gather(const SectionColumns& sections, const int (&index)[N]
 }
 
 template <class V, int N>
-ORVEL_INLINE void Scatter(const Svf<V> s, const Nodes<V> last, const int (&index)[N], SectionColumns& sections) {
+ORVEL_INLINE void Scatter(const Svf<V> s, const Nodes<V> last, const int (&index)[N],
+                          SectionColumns& sections) {
   for (int i = 0; i < N; ++i) {
     const auto x = [&](Field f) -> double& { return sections.field[f][index[i]]; };
     x(SectionColumns::kIc1) = s.ic1[i];
@@ -240,7 +241,8 @@ ORVEL_INLINE void Keep(Nodes<V8>& last, const Nodes<V8>& n, __mmask8 lanes) {
 // One step of the vector on the lanes `active`, with the states of `own`. The double-rate lanes'
 // states go to `other` as well, whose step takes them on: straight from the subtraction, since a
 // blend after it would lengthen the chain of those states.
-template <bool Record>
+// Without Shares the double-rate lanes are known to be idle.
+template <bool Record, bool Shares>
 ORVEL_INLINE V8 StepShared(LaneBank& own, LaneBank& other, const double* c, V8 x, __mmask8 active) {
   const Svf<V8> s{c, own.ic1, own.ic2};
   const Nodes<V8> n = NodesOf(s, x);
@@ -248,13 +250,16 @@ ORVEL_INLINE V8 StepShared(LaneBank& own, LaneBank& other, const double* c, V8 x
   const V8 twiceBand = n.band + n.band;
   const V8 twiceLow = n.low + n.low;
   const __mmask8 shared = active & kDoubleRateLanes;
-  other.ic1 = _mm512_mask_sub_pd(other.ic1, shared, twiceBand, s.ic1);
-  other.ic2 = _mm512_mask_sub_pd(other.ic2, shared, twiceLow, s.ic2);
+  if constexpr (Shares) {
+    other.ic1 = _mm512_mask_sub_pd(other.ic1, shared, twiceBand, s.ic1);
+    other.ic2 = _mm512_mask_sub_pd(other.ic2, shared, twiceLow, s.ic2);
+  }
   own.ic1 = _mm512_mask_sub_pd(own.ic1, active, twiceBand, s.ic1);
   own.ic2 = _mm512_mask_sub_pd(own.ic2, active, twiceLow, s.ic2);
   if constexpr (Record) {
     Keep(own.last, n, active);
-    Keep(other.last, n, shared);
+    if constexpr (Shares)
+      Keep(other.last, n, shared);
   }
   return OutputOf(s, x, n);
 }
@@ -272,28 +277,22 @@ public:
   // which hold every section's last step.
   ORVEL_INLINE void Run() {
     LaneStates s = Gathered();
-    // Before the bell's first frame only the sample's step has work, after the 15 kHz low-pass's
-    // last only the zero's.
-    const int doubleRateEnd = len + kValueLag;
-    int i = 0;
-    for (; i < kBellLag; ++i)
-      Iterate<true, Steps::kSample>(s, i);
-    for (; i < kHighPassLag && i < doubleRateEnd; ++i)
-      Iterate<true>(s, i);
+    // No lane takes its last frame in the first kHighPassLag iterations of a longer chunk.
+    int i = len > kHighPassLag ? Start<Kind::kRamp>(s) : Start<Kind::kLast>(s);
     const int steadyEnd = len - 1;
     for (; i < steadyEnd && !BatchDoneAt(i); ++i)
-      Iterate<false>(s, i);
+      Iterate<Kind::kSteady>(s, i);
     for (; i + kBatch <= steadyEnd; i += kBatch) {
-      Iterate<false>(s, i);
+      Iterate<Kind::kSteady>(s, i);
       DecimateBatch(s, DoneFrames(i) - kBatch);
-      Iterate<false>(s, i + 1);
-      Iterate<false>(s, i + 2);
-      Iterate<false>(s, i + 3);
+      Iterate<Kind::kSteady>(s, i + 1);
+      Iterate<Kind::kSteady>(s, i + 2);
+      Iterate<Kind::kSteady>(s, i + 3);
     }
-    for (; i < doubleRateEnd; ++i)
-      Iterate<true>(s, i);
+    for (; i < DoubleRateEnd(); ++i)
+      Iterate<Kind::kLast>(s, i);
     for (; i < len + kHighPassLag; ++i)
-      Iterate<true, Steps::kZero>(s, i);
+      Iterate<Kind::kLast, Steps::kZero>(s, i);
     SectionColumns& columns = job.sections;
     ToColumn(columns.field[SectionColumns::kIc1], s.sampleStep.ic1, s.zeroStep.ic1);
     ToColumn(columns.field[SectionColumns::kIc2], s.sampleStep.ic2, s.zeroStep.ic2);
@@ -322,7 +321,8 @@ private:
       Store(coefficients[k], LanesOf<Index>(columns.field[SectionColumns::kA1 + k]));
     return {LanesOf<Index>(columns.field[SectionColumns::kIc1]),
             LanesOf<Index>(columns.field[SectionColumns::kIc2]),
-            {LanesOf<Index>(columns.field[SectionColumns::kBand]), LanesOf<Index>(columns.field[SectionColumns::kLow]),
+            {LanesOf<Index>(columns.field[SectionColumns::kBand]),
+             LanesOf<Index>(columns.field[SectionColumns::kLow]),
              LanesOf<Index>(columns.field[SectionColumns::kDiff])}};
   }
 
@@ -348,16 +348,36 @@ private:
 
   // Ramp iterations, at either end of the chunk, step only the lanes that have a frame to take and
   // record their nodes; frames outside the chunk are read as zeros or as the chunk's last.
+  // Iterations at the chunk's ends step only the lanes that have a frame to take, and those that
+  // may hold a lane's last step record the nodes.
+  enum class Kind { kSteady, kRamp, kLast };
+  // Before the bell's first frame only the sample's step has work, after the 15 kHz low-pass's last
+  // only the zero's.
   enum class Steps { kBoth, kSample, kZero };
 
-  template <bool Ramp, Steps Taken = Steps::kBoth> ORVEL_INLINE void Iterate(LaneStates& s, int i) const {
+  ORVEL_INLINE int DoubleRateEnd() const { return len + kValueLag; }
+
+  // The iterations before the steady ones; returns the next.
+  template <Kind K> ORVEL_INLINE int Start(LaneStates& s) const {
+    int i = 0;
+    for (; i < kBellLag; ++i)
+      Iterate<K, Steps::kSample>(s, i);
+    for (; i < kHighPassLag && i < DoubleRateEnd(); ++i)
+      Iterate<K>(s, i);
+    return i;
+  }
+
+  template <Kind K, Steps Taken = Steps::kBoth> ORVEL_INLINE void Iterate(LaneStates& s, int i) const {
+    constexpr bool Ramp = K != Kind::kSteady;
+    constexpr bool Record = K == Kind::kLast;
+    constexpr bool Shares = Taken == Steps::kBoth;
     if constexpr (Taken != Steps::kZero) {
       const __mmask8 active = Ramp ? Within(i - kSampleStepLags) : kAllLanes;
       ReadGains(s);
       const int frame = Ramp && i >= len ? len - 1 : i;
       const V2 x = offset + V2{left[frame], right[frame]};
       const V8 in = SampleInput(s.lowBandBefore, s.sampleOut, x);
-      s.sampleOut = StepShared<Ramp>(s.sampleStep, s.zeroStep, sampleCoefficients, in, active);
+      s.sampleOut = StepShared<Record, Shares>(s.sampleStep, s.zeroStep, sampleCoefficients, in, active);
       s.lowBandBefore = s.lowBand;
       s.lowBand = LowBand(s.sampleOut, in, s.gainScales);
     }
@@ -367,8 +387,8 @@ private:
       const int shelfFrame = i - kShelfLag;
       const double* decimated =
           Ramp && (shelfFrame < 0 || shelfFrame >= len) ? nothing : shaped + 2 * shelfFrame;
-      s.zeroOut = StepShared<Ramp>(s.zeroStep, s.sampleStep, zeroCoefficients,
-                                   ZeroInput(s.zeroOut, decimated), active);
+      s.zeroOut = StepShared<Record, Shares>(s.zeroStep, s.sampleStep, zeroCoefficients,
+                                             ZeroInput(s.zeroOut, decimated), active);
       const int highPassFrame = i - kHighPassLag;
       if (!Ramp || (highPassFrame >= 0 && highPassFrame < len))
         Store(shaped + 2 * highPassFrame, Piece<V2, 3>(s.zeroOut));
