@@ -32,8 +32,9 @@ struct SectionsJob {
   // Live settings, read as the frames go by.
   const double* lowBoost;
   const double* lowAtten;
-  // States in, states after the chunk out.
-  SectionColumns sections;
+  // Coefficients and states in; the states after the chunk out, into the other record.
+  const SectionColumns* sections;
+  SectionColumns* sectionsAfter;
   // The double-rate values going into the decimator: from the sample, from the zero after it.
   double* decimatorSample;
   double* decimatorZero;

@@ -11,27 +11,6 @@ constexpr int kStreamFrames = kHistory + 4 * VectorPath::kChunkFrames;
 using Columns = vector_kernels::SectionColumns;
 static_assert(vector_kernels::kSections == kSectionCount);
 
-void ToColumns(const SectionBank& sections, Columns& columns) {
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    const SvfSection& s = sections[i];
-    const double fields[Columns::kFields] = {s.a1,    s.a2,    s.a3,        s.m0,       s.m1,       s.m2,
-                                             s.ic1eq, s.ic2eq, s.bandValue, s.lowValue, s.diffValue};
-    for (int f = 0; f < Columns::kFields; ++f)
-      columns.field[f][i] = fields[f];
-  }
-}
-
-void StatesFromColumns(const Columns& columns, SectionBank& sections) {
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    SvfSection& s = sections[i];
-    s.ic1eq = columns.field[Columns::kIc1][i];
-    s.ic2eq = columns.field[Columns::kIc2][i];
-    s.bandValue = columns.field[Columns::kBand][i];
-    s.lowValue = columns.field[Columns::kLow][i];
-    s.diffValue = columns.field[Columns::kDiff][i];
-  }
-}
-
 } // namespace
 
 VectorPath::Streams::Streams() : mSample(2 * kStreamFrames), mZero(2 * kStreamFrames) {
@@ -81,6 +60,42 @@ template <std::size_t Taps> std::array<double, Taps> VectorPath::ExportHistory(c
   return newestFirst;
 }
 
+void VectorPath::ImportSections(const SectionBank& sections) {
+  SetCoefficients(sections);
+  Columns& columns = mSections[mCurrentSections];
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const SvfSection& s = sections[i];
+    columns.field[Columns::kIc1][i] = s.ic1eq;
+    columns.field[Columns::kIc2][i] = s.ic2eq;
+    columns.field[Columns::kBand][i] = s.bandValue;
+    columns.field[Columns::kLow][i] = s.lowValue;
+    columns.field[Columns::kDiff][i] = s.diffValue;
+  }
+}
+
+void VectorPath::SetCoefficients(const SectionBank& sections) {
+  for (Columns& columns : mSections) {
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      const SvfSection& s = sections[i];
+      const double coefficients[] = {s.a1, s.a2, s.a3, s.m0, s.m1, s.m2};
+      for (int k = 0; k < 6; ++k)
+        columns.field[Columns::kA1 + k][i] = coefficients[k];
+    }
+  }
+}
+
+void VectorPath::ExportSections(SectionBank& sections) const {
+  const Columns& columns = mSections[mCurrentSections];
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    SvfSection& s = sections[i];
+    s.ic1eq = columns.field[Columns::kIc1][i];
+    s.ic2eq = columns.field[Columns::kIc2][i];
+    s.bandValue = columns.field[Columns::kBand][i];
+    s.lowValue = columns.field[Columns::kLow][i];
+    s.diffValue = columns.field[Columns::kDiff][i];
+  }
+}
+
 void VectorPath::Import(const std::array<HalfBandDecimator65, 2>& decimators,
                         const std::array<HalfBandFir129, 2>& upsamplers,
                         const std::array<HalfBandFir129, 2>& downsamplers) {
@@ -106,7 +121,7 @@ void VectorPath::Export(std::array<HalfBandDecimator65, 2>& decimators,
 
 int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* const* inputs,
                         double* const* outputs, int nFrames, const LiveSettings& live, double denormalOffset,
-                        double boostFactor, SectionBank& sections) {
+                        double boostFactor) {
   for (int start = 0; start < nFrames;) {
     const int frames = std::min(kChunkFrames, nFrames - start);
     mDecimator.MakeRoom(frames);
@@ -122,7 +137,8 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
     front.boostFactor = boostFactor;
     front.lowBoost = live.lowBoost;
     front.lowAtten = live.lowAtten;
-    ToColumns(sections, front.sections);
+    front.sections = &mSections[mCurrentSections];
+    front.sectionsAfter = &mSections[1 - mCurrentSections];
     front.decimatorSample = mDecimator.Sample();
     front.decimatorZero = mDecimator.Zero();
     front.shaped = mShaped.data();
@@ -145,7 +161,7 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
       return start;
 
     // Nothing is kept from a chunk until it is known to be good, and nothing is written out before.
-    StatesFromColumns(front.sections, sections);
+    mCurrentSections = 1 - mCurrentSections;
     mDecimator.Advance(frames);
     mUpsampler.Advance(clip.oversampledFrames);
     mDownsampler.Advance(clip.oversampledFrames);

@@ -293,7 +293,7 @@ public:
       Iterate<Kind::kLast>(s, i);
     for (; i < len + kHighPassLag; ++i)
       Iterate<Kind::kLast, Steps::kZero>(s, i);
-    SectionColumns& columns = job.sections;
+    SectionColumns& columns = *job.sectionsAfter;
     ToColumn(columns.field[SectionColumns::kIc1], s.sampleStep.ic1, s.zeroStep.ic1);
     ToColumn(columns.field[SectionColumns::kIc2], s.sampleStep.ic2, s.zeroStep.ic2);
     ToColumn(columns.field[SectionColumns::kBand], s.sampleStep.last.band, s.zeroStep.last.band);
@@ -316,7 +316,7 @@ private:
   }
 
   template <const int (&Index)[8]> ORVEL_INLINE LaneBank GatheredBank(double (&coefficients)[6][8]) const {
-    const SectionColumns& columns = job.sections;
+    const SectionColumns& columns = *job.sections;
     for (int k = 0; k < 6; ++k)
       Store(coefficients[k], LanesOf<Index>(columns.field[SectionColumns::kA1 + k]));
     return {LanesOf<Index>(columns.field[SectionColumns::kIc1]),
@@ -531,7 +531,7 @@ struct FrontPairs {
       : job(j), left(j.input[0]), right(j.input[1]), sampleValues(j.decimatorSample),
         zeroValues(j.decimatorZero), shaped(j.shaped), len(j.frames), offset(j.denormalOffset),
         boostFactor(j.boostFactor), gains(j.lowBoost, j.lowAtten),
-        bank(j.sections, kIndex, j.coefficientLanes) {}
+        bank(*j.sections, kIndex, j.coefficientLanes) {}
 
   template <bool Record> ORVEL_INLINE void Iterate(int i) {
     if (i >= 1) {
@@ -566,7 +566,7 @@ struct FrontPairs {
     const int decimated = len / kBatch * kBatch;
     if (decimated < len)
       Decimate(sampleValues, zeroValues, shaped, decimated, len);
-    bank.Scatter(kIndex, job.sections);
+    bank.Scatter(kIndex, *job.sectionsAfter);
     return AllSet(bounded) && bank.Finite();
   }
 };
@@ -575,7 +575,7 @@ struct FrontPairs {
 bool RunBackPairs(SectionsJob& job) {
   enum { kShelf, kHighPass };
   static constexpr int kIndex[4] = {6, 7, 10, 11};
-  PairBank<2> bank(job.sections, kIndex, job.coefficientLanes + 4);
+  PairBank<2> bank(*job.sections, kIndex, job.coefficientLanes + 4);
   const int len = job.frames;
   double* const shaped = job.shaped;
   V2 shelfOut{};
@@ -590,7 +590,7 @@ bool RunBackPairs(SectionsJob& job) {
     iterate.template operator()<false>(i);
   for (; i <= len; ++i)
     iterate.template operator()<true>(i);
-  bank.Scatter(kIndex, job.sections);
+  bank.Scatter(kIndex, *job.sectionsAfter);
   return bank.Finite();
 }
 
