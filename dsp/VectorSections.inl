@@ -69,23 +69,10 @@ template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x) {
   return Step(s, x, unused);
 }
 
-// Lanes outside `active` keep their states and their last nodes.
-template <class V> ORVEL_INLINE V StepSome(Svf<V>& s, V x, Nodes<V>& last, MaskOf<V> active) {
-  Svf<V> t = s;
-  Nodes<V> n;
-  const V out = Step(t, x, n);
-  s.ic1 = active ? t.ic1 : s.ic1;
-  s.ic2 = active ? t.ic2 : s.ic2;
-  last.band = active ? n.band : last.band;
-  last.low = active ? n.low : last.low;
-  last.diff = active ? n.diff : last.diff;
-  return out;
-}
-
 using Field = SectionColumns::Field;
 
-// The lanes are filled and emptied one by one in local vectors, which keeps the states that the
-// caller holds free of lane indexes, and so in registers.
+// With fewer than eight lanes the lanes are filled and emptied one by one, in local vectors, which
+// keeps the states that the caller holds free of lane indexes, and so in registers.
 template <class V, int N>
 ORVEL_INLINE Svf<V> Gather(const SectionColumns& sections, const int (&index)[N], double (&lanes)[6][8],
                            Nodes<V>& last) {
@@ -240,8 +227,8 @@ ORVEL_INLINE void Keep(Nodes<V8>& last, const Nodes<V8>& n, __mmask8 lanes) {
 
 // One step of the vector on the lanes `active`, with the states of `own`. The double-rate lanes'
 // states go to `other` as well, whose step takes them on: straight from the subtraction, since a
-// blend after it would lengthen the chain of those states.
-// Without Shares the double-rate lanes are known to be idle.
+// blend after it would lengthen the chain of those states. Without Shares the double-rate lanes
+// are known to be idle.
 template <bool Record, bool Shares>
 ORVEL_INLINE V8 StepShared(LaneBank& own, LaneBank& other, const double* c, V8 x, __mmask8 active) {
   const Svf<V8> s{c, own.ic1, own.ic2};
