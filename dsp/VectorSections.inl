@@ -132,7 +132,7 @@ constexpr int kBellLag = 2;
 // The iteration that takes frame f's last values into the decimator comes kValueLag later.
 constexpr int kValueLag = kBellLag + 1;
 constexpr int kBatch = 4;
-constexpr int kShelfLag = 12;
+constexpr int kShelfLag = 10;
 constexpr int kHighPassLag = kShelfLag + 1;
 constexpr MaskOf<V8> kSampleStepLags = {kBellLag, kBellLag, kValueLag, kValueLag, 0, 0, 0, 0};
 constexpr MaskOf<V8> kZeroStepLags = {kBellLag,  kBellLag,  kValueLag,    kValueLag,
