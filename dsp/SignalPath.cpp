@@ -76,30 +76,39 @@ bool SignalPath::SetKernel(SignalKernel kernel) {
   return true;
 }
 
+const SectionBank& SignalPath::Sections() const {
+  RecordsFromVectorPath();
+  return mSections;
+}
+
 const std::array<HalfBandDecimator65, 2>& SignalPath::Decimators() const {
-  HistoriesToRecords();
+  RecordsFromVectorPath();
   return mDecimators;
 }
 
 const std::array<HalfBandFir129, 2>& SignalPath::Upsamplers() const {
-  HistoriesToRecords();
+  RecordsFromVectorPath();
   return mUpsamplers;
 }
 
 const std::array<HalfBandFir129, 2>& SignalPath::Downsamplers() const {
-  HistoriesToRecords();
+  RecordsFromVectorPath();
   return mDownsamplers;
 }
 
-void SignalPath::HistoriesToRecords() const {
-  if (!mRecordsCurrent)
+void SignalPath::RecordsFromVectorPath() const {
+  if (!mRecordsCurrent) {
     mVectorPath->Export(mDecimators, mUpsamplers, mDownsamplers);
+    mVectorPath->ExportSections(mSections);
+  }
   mRecordsCurrent = true;
 }
 
-void SignalPath::HistoriesToVectorPath() {
-  if (!mVectorPathCurrent)
+void SignalPath::VectorPathFromRecords() {
+  if (!mVectorPathCurrent) {
     mVectorPath->Import(mDecimators, mUpsamplers, mDownsamplers);
+    mVectorPath->ImportSections(mSections);
+  }
   mVectorPathCurrent = true;
 }
 
@@ -175,14 +184,13 @@ int SignalPath::ProcessBlock(const double* const* inputs, double* const* outputs
   if (nFrames >= 1) {
     int done = 0;
     if (mKernels != nullptr && DefaultFloatingPointMode()) {
-      HistoriesToVectorPath();
-      done = mVectorPath->Process(*mKernels, inputs, outputs, nFrames, Live(), mDenormalOffset, mBoostFactor,
-                                  mSections);
+      VectorPathFromRecords();
+      done = mVectorPath->Process(*mKernels, inputs, outputs, nFrames, Live(), mDenormalOffset, mBoostFactor);
       if (done > 0)
         mRecordsCurrent = false;
     }
     if (done < nFrames) {
-      HistoriesToRecords();
+      RecordsFromVectorPath();
       mVectorPathCurrent = false;
       for (int n = done; n < nFrames; ++n) {
         // Both inputs are read before either output is written, so buffers may be shared in place.
@@ -199,6 +207,8 @@ int SignalPath::ProcessBlock(const double* const* inputs, double* const* outputs
 }
 
 void SignalPath::ResetStream() {
+  // The sections' states carry over; the records take them before the histories are cleared.
+  RecordsFromVectorPath();
   for (HalfBandDecimator65& decimator : mDecimators) {
     decimator.Reset();
   }
@@ -209,8 +219,6 @@ void SignalPath::ResetStream() {
     downsampler.Reset();
   }
   mVectorPath->Reset();
-  mRecordsCurrent = true;
-  mVectorPathCurrent = true;
 }
 
 void SignalPath::DesignSectionsForBlock(double sampleRate) {
@@ -229,6 +237,7 @@ void SignalPath::DesignSectionsForBlock(double sampleRate) {
   if (mDesigned && SameDesign(inputs, mDesignedFor) && SameBits(sampleRate, mDesignedRate))
     return;
   DesignSections(inputs, sampleRate, mSections);
+  mVectorPath->SetCoefficients(mSections);
   mDesignedFor = inputs;
   mDesignedRate = sampleRate;
   mDesigned = true;

@@ -80,7 +80,7 @@ public:
   SignalPathSettings Settings() const;
   // Not while a block runs: the records as the scalar path would hold them.
   const LinearRangeMap& LowBoostMap() const { return mLowBoostMap; }
-  const SectionBank& Sections() const { return mSections; }
+  const SectionBank& Sections() const;
   const std::array<HalfBandDecimator65, 2>& Decimators() const;
   const std::array<HalfBandFir129, 2>& Upsamplers() const;
   const std::array<HalfBandFir129, 2>& Downsamplers() const;
@@ -90,10 +90,10 @@ private:
   void ProcessFrame(const double (&in)[2], double (&out)[2]);
   void ClearNonFiniteRecords();
   LiveSettings Live() const;
-  // The half-band histories live in the records while the scalar path runs and in the vector
-  // path's streams while it runs; these bring them where they are needed.
-  void HistoriesToRecords() const;
-  void HistoriesToVectorPath();
+  // The half-band histories and the sections' states live in the records while the scalar path
+  // runs and in the vector path while it runs; these bring them where they are needed.
+  void RecordsFromVectorPath() const;
+  void VectorPathFromRecords();
 
   // Settings; each starts at the value its parameter's default gives.
   std::atomic<std::int32_t> mLatencyWhenEngaged{16};
@@ -111,7 +111,7 @@ private:
   // The bell's Q.
   std::atomic<double> mBandwidthMapResult{0.8};
   double mDenormalOffset = 1e-15;
-  SectionBank mSections;
+  mutable SectionBank mSections;
   std::atomic<double> mLowBoostFrequency{420.0};
   std::atomic<double> mLowAttenFrequency{1450.0};
   mutable std::array<HalfBandDecimator65, 2> mDecimators;

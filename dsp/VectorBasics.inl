@@ -46,23 +46,47 @@ ORVEL_INLINE V8 Abs(V8 v) {
   return Abs<V8, I8>(v);
 }
 
+// Lanes of a mask are 0 or all ones; halving keeps the reduction in vector registers.
+ORVEL_INLINE std::int64_t AndLanes(MaskOf<V2> m) {
+  return m[0] & m[1];
+}
+ORVEL_INLINE std::int64_t AndLanes(MaskOf<V4> m) {
+  return AndLanes(__builtin_shufflevector(m, m, 0, 1) & __builtin_shufflevector(m, m, 2, 3));
+}
+ORVEL_INLINE std::int64_t AndLanes(MaskOf<V8> m) {
+  return AndLanes(__builtin_shufflevector(m, m, 0, 1, 2, 3) & __builtin_shufflevector(m, m, 4, 5, 6, 7));
+}
+ORVEL_INLINE std::int64_t OrLanes(MaskOf<V2> m) {
+  return m[0] | m[1];
+}
+ORVEL_INLINE std::int64_t OrLanes(MaskOf<V4> m) {
+  return OrLanes(__builtin_shufflevector(m, m, 0, 1) | __builtin_shufflevector(m, m, 2, 3));
+}
+ORVEL_INLINE std::int64_t OrLanes(MaskOf<V8> m) {
+  return OrLanes(__builtin_shufflevector(m, m, 0, 1, 2, 3) | __builtin_shufflevector(m, m, 4, 5, 6, 7));
+}
+
 template <class M> ORVEL_INLINE bool AllSet(M m) {
-  bool all = true;
-  for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i)
-    all = all && m[i] != 0;
-  return all;
+  return AndLanes(m) != 0;
 }
 
 template <class M> ORVEL_INLINE bool AllClear(M m) {
-  bool any = false;
-  for (std::size_t i = 0; i < sizeof(M) / sizeof(m[0]); ++i)
-    any = any || m[i] != 0;
-  return !any;
+  return OrLanes(m) == 0;
 }
 
 template <class V> ORVEL_INLINE MaskOf<V> Bounded(V v) {
   return Abs(v) < kBound;
 }
+
+template <class V> ORVEL_INLINE bool AnyZero(V v) {
+  return !AllClear(v == 0.0);
+}
+#if ORVEL_KERNEL_LANES == 8
+// Straight from the comparison's mask register.
+ORVEL_INLINE bool AnyZero(V8 v) {
+  return _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_EQ_OQ) != 0;
+}
+#endif
 
 ORVEL_INLINE V4 Cat(V2 a, V2 b) {
   return __builtin_shufflevector(a, b, 0, 1, 2, 3);
@@ -157,4 +181,3 @@ ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<P
   SparseSums<V, 1>(sum, odd, newest, oldest, taps, centre, centreDelay, centreTap, f);
   return sum[0];
 }
-

@@ -14,9 +14,13 @@ namespace vector_kernels {
 // Frames of history every stream keeps in front of the chunk.
 inline constexpr int kHistoryFrames = 72;
 
-struct Section {
-  double a1, a2, a3, m0, m1, m2;
-  double ic1eq, ic2eq, bandValue, lowValue, diffValue;
+inline constexpr int kSections = 12;
+
+// The sections field by field, in index order, so that a field of several sections loads as one
+// vector: the coefficients a1, a2, a3, m0, m1, m2, the states ic1eq, ic2eq and the last nodes.
+struct SectionColumns {
+  enum Field { kA1, kA2, kA3, kM0, kM1, kM2, kIc1, kIc2, kBand, kLow, kDiff, kFields };
+  alignas(64) double field[kFields][kSections];
 };
 
 // The twelve sections, the decimator and the shelf and high-pass for one chunk.
@@ -28,8 +32,9 @@ struct SectionsJob {
   // Live settings, read as the frames go by.
   const double* lowBoost;
   const double* lowAtten;
-  // In index order; states in, states after the chunk out.
-  Section sections[12];
+  // Coefficients and states in; the states after the chunk out, into the other record.
+  const SectionColumns* sections;
+  SectionColumns* sectionsAfter;
   // The double-rate values going into the decimator: from the sample, from the zero after it.
   double* decimatorSample;
   double* decimatorZero;

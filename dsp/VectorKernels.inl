@@ -2,10 +2,11 @@
 // ORVEL_KERNEL_LANES (doubles in the widest vector worth using) and ORVEL_KERNEL_TABLE (the name of
 // its table). Every operation is the scalar path's, in its order, on lanes that hold the same values
 // as the scalar path's variables, so the results are the same bits:
-// - with eight lanes, sections step side by side in the lanes of one vector: the boost and atten
-//   low-passes with the shelf and the high-pass, and the bell with the 15 kHz low-pass; a section
-//   that follows another in the chain trails it by a step, so both step at once. With fewer lanes
-//   each section steps the two channels in one vector, in a front and a back pass over the chunk;
+// - with eight lanes, sections step side by side in the lanes of one vector, stepped on the sample
+//   and on the zero: the bell and the 15 kHz low-pass take both steps, the boost and atten low-passes
+//   the sample's, the shelf and the high-pass the zero's; a section that follows another in the
+//   chain trails it, so both step at once. With fewer lanes each section steps the two channels in
+//   one vector, in a front and a back pass over the chunk;
 // - the half-band filters keep their histories as streams of the values taken in on the sample's
 //   call and on the zero's call, and sum only the taps that are not zero. A zero tap adds a signed
 //   zero, which changes nothing unless the sum itself is zero: the decimator then sums again with
@@ -20,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <immintrin.h>
 
 // Vectors cross no function boundary that is not inlined, so their calling convention is moot.
 #pragma GCC diagnostic ignored "-Wpsabi"

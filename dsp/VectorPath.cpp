@@ -8,6 +8,9 @@ constexpr int kHistory = vector_kernels::kHistoryFrames;
 // Room for a few chunks, so the history moves once every few blocks.
 constexpr int kStreamFrames = kHistory + 4 * VectorPath::kChunkFrames;
 
+using Columns = vector_kernels::SectionColumns;
+static_assert(vector_kernels::kSections == kSectionCount);
+
 } // namespace
 
 VectorPath::Streams::Streams() : mSample(2 * kStreamFrames), mZero(2 * kStreamFrames) {
@@ -57,6 +60,42 @@ template <std::size_t Taps> std::array<double, Taps> VectorPath::ExportHistory(c
   return newestFirst;
 }
 
+void VectorPath::ImportSections(const SectionBank& sections) {
+  SetCoefficients(sections);
+  Columns& columns = mSections[mCurrentSections];
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const SvfSection& s = sections[i];
+    columns.field[Columns::kIc1][i] = s.ic1eq;
+    columns.field[Columns::kIc2][i] = s.ic2eq;
+    columns.field[Columns::kBand][i] = s.bandValue;
+    columns.field[Columns::kLow][i] = s.lowValue;
+    columns.field[Columns::kDiff][i] = s.diffValue;
+  }
+}
+
+void VectorPath::SetCoefficients(const SectionBank& sections) {
+  for (Columns& columns : mSections) {
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      const SvfSection& s = sections[i];
+      const double coefficients[] = {s.a1, s.a2, s.a3, s.m0, s.m1, s.m2};
+      for (int k = 0; k < 6; ++k)
+        columns.field[Columns::kA1 + k][i] = coefficients[k];
+    }
+  }
+}
+
+void VectorPath::ExportSections(SectionBank& sections) const {
+  const Columns& columns = mSections[mCurrentSections];
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    SvfSection& s = sections[i];
+    s.ic1eq = columns.field[Columns::kIc1][i];
+    s.ic2eq = columns.field[Columns::kIc2][i];
+    s.bandValue = columns.field[Columns::kBand][i];
+    s.lowValue = columns.field[Columns::kLow][i];
+    s.diffValue = columns.field[Columns::kDiff][i];
+  }
+}
+
 void VectorPath::Import(const std::array<HalfBandDecimator65, 2>& decimators,
                         const std::array<HalfBandFir129, 2>& upsamplers,
                         const std::array<HalfBandFir129, 2>& downsamplers) {
@@ -82,14 +121,15 @@ void VectorPath::Export(std::array<HalfBandDecimator65, 2>& decimators,
 
 int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* const* inputs,
                         double* const* outputs, int nFrames, const LiveSettings& live, double denormalOffset,
-                        double boostFactor, SectionBank& sections) {
+                        double boostFactor) {
   for (int start = 0; start < nFrames;) {
     const int frames = std::min(kChunkFrames, nFrames - start);
     mDecimator.MakeRoom(frames);
     mUpsampler.MakeRoom(frames);
     mDownsampler.MakeRoom(frames);
 
-    vector_kernels::SectionsJob front{};
+    // Every field is set here or by the kernel: no clearing of the kernel's room per chunk.
+    vector_kernels::SectionsJob front;
     front.input[0] = inputs[0] + start;
     front.input[1] = inputs[1] + start;
     front.frames = frames;
@@ -97,14 +137,12 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
     front.boostFactor = boostFactor;
     front.lowBoost = live.lowBoost;
     front.lowAtten = live.lowAtten;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      const SvfSection& s = sections[i];
-      front.sections[i] = {s.a1,    s.a2,    s.a3,        s.m0,       s.m1,       s.m2,
-                           s.ic1eq, s.ic2eq, s.bandValue, s.lowValue, s.diffValue};
-    }
+    front.sections = &mSections[mCurrentSections];
+    front.sectionsAfter = &mSections[1 - mCurrentSections];
     front.decimatorSample = mDecimator.Sample();
     front.decimatorZero = mDecimator.Zero();
     front.shaped = mShaped.data();
+    front.bounded = false;
     kernels.sections(front);
     if (!front.bounded)
       return start;
@@ -123,15 +161,7 @@ int VectorPath::Process(const vector_kernels::Kernels& kernels, const double* co
       return start;
 
     // Nothing is kept from a chunk until it is known to be good, and nothing is written out before.
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      SvfSection& s = sections[i];
-      const vector_kernels::Section& done = front.sections[i];
-      s.ic1eq = done.ic1eq;
-      s.ic2eq = done.ic2eq;
-      s.bandValue = done.bandValue;
-      s.lowValue = done.lowValue;
-      s.diffValue = done.diffValue;
-    }
+    mCurrentSections = 1 - mCurrentSections;
     mDecimator.Advance(frames);
     mUpsampler.Advance(clip.oversampledFrames);
     mDownsampler.Advance(clip.oversampledFrames);

@@ -19,8 +19,9 @@ struct LiveSettings {
 };
 
 // The signal path's block in vector kernels, chunk by chunk, with the half-band histories held as
-// flat streams that move only when a stream runs out of room. The sections' states stay in the
-// section bank. All memory is taken at construction.
+// flat streams that move only when a stream runs out of room, and the sections held field by field,
+// in two records that take turns: a chunk reads one and writes the other, which becomes the current
+// one once the chunk is known to be good. All memory is taken at construction.
 class VectorPath {
 public:
   static constexpr int kChunkFrames = 256;
@@ -34,13 +35,17 @@ public:
               const std::array<HalfBandFir129, 2>& downsamplers);
   void Export(std::array<HalfBandDecimator65, 2>& decimators, std::array<HalfBandFir129, 2>& upsamplers,
               std::array<HalfBandFir129, 2>& downsamplers) const;
+  // Coefficients and states.
+  void ImportSections(const SectionBank& sections);
+  void SetCoefficients(const SectionBank& sections);
+  // States and last nodes.
+  void ExportSections(SectionBank& sections) const;
 
   // Runs frames from 0 on and returns how many it ran: all of them, or fewer when a value near
   // overflow or not finite turned up, in which case the sections and histories are as they were
   // before the returned frame.
   int Process(const vector_kernels::Kernels& kernels, const double* const* inputs, double* const* outputs,
-              int nFrames, const LiveSettings& live, double denormalOffset, double boostFactor,
-              SectionBank& sections);
+              int nFrames, const LiveSettings& live, double denormalOffset, double boostFactor);
 
 private:
   // The values one half-band filter pair takes in on the sample's calls and on the zero's calls.
@@ -69,6 +74,8 @@ private:
   static void ImportHistory(const std::array<double, Taps>& newestFirst, int c, Streams& s);
   template <std::size_t Taps> static std::array<double, Taps> ExportHistory(const Streams& s, int c);
 
+  std::array<vector_kernels::SectionColumns, 2> mSections{};
+  std::size_t mCurrentSections = 0;
   Streams mDecimator;
   Streams mUpsampler;
   Streams mDownsampler;

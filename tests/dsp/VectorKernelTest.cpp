@@ -346,6 +346,30 @@ TEST_P(VectorKernelFallback, ChangeDuringABlockTakesEffectFromOneFrameOn) {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, VectorKernelFallback, testing::ValuesIn(VectorKernels()), KernelParamName);
 
+class VectorKernelChunkEnds : public testing::TestWithParam<SignalKernel> {};
+
+// The iterations at a chunk's ends step only some lanes and keep each section's last nodes: a block
+// of every short length leaves the records as the scalar path does, compared right after it.
+TEST_P(VectorKernelChunkEnds, EveryShortBlockLeavesTheScalarRecords) {
+  for (int frames = 1; frames <= 40; ++frames) {
+    SCOPED_TRACE("block of " + std::to_string(frames));
+    SignalPath vector;
+    SignalPath scalar;
+    ASSERT_TRUE(vector.SetKernel(GetParam()));
+    scalar.SetKernel(SignalKernel::kScalar);
+    for (SignalPath* p : {&vector, &scalar}) {
+      dsp_test::ApplyAll(*p, {6.0, 3.5, 7.0, 4.0, 3.0, 2.5, 1.0, 2.0, 1.0, 1.0, 0.0});
+    }
+    const Stereo in = dsp_test::Noise(300 + static_cast<std::size_t>(frames), 25, 0.5);
+    const Stereo vectorOut = dsp_test::RunChain(vector, in, 48000.0, {300, frames});
+    const Stereo scalarOut = dsp_test::RunChain(scalar, in, 48000.0, {300, frames});
+    EXPECT_EQ(FirstDifference(vectorOut, scalarOut), in.Frames());
+    ExpectSameRecords(vector, scalar);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, VectorKernelChunkEnds, testing::ValuesIn(VectorKernels()), KernelParamName);
+
 TEST(SignalKernels, ScalarIsAlwaysThereAndAbsentKernelsAreRefused) {
   SignalPath path;
   EXPECT_EQ(path.Kernel(), FastestKernel());
