@@ -88,16 +88,6 @@ ORVEL_INLINE bool AnyZero(V8 v) {
 }
 #endif
 
-ORVEL_INLINE V4 Cat(V2 a, V2 b) {
-  return __builtin_shufflevector(a, b, 0, 1, 2, 3);
-}
-ORVEL_INLINE V8 Cat(V4 a, V4 b) {
-  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
-}
-template <int First, class V> ORVEL_INLINE V2 Pair(V v) {
-  return __builtin_shufflevector(v, v, First, First + 1);
-}
-
 ORVEL_INLINE double LoadRelaxed(const double* p) {
   double v;
   __atomic_load(p, &v, __ATOMIC_RELAXED);
@@ -151,33 +141,13 @@ constexpr double kWarmZeroCallSum = WarmZeroCallSum();
 // ---- Sparse half-band sums over interleaved streams, one vector of consecutive frames at a time.
 // For frame f: the pairs (odd[f - newest - i], odd[f - oldest + i]) weighted by the odd taps,
 // outermost first, then centre[f - centreDelay] times the centre tap.
-// G vectors of consecutive frames at once, so that G chains of sums run side by side.
-template <class V, int G, int Pairs>
-ORVEL_INLINE void SparseSums(V (&sum)[G], const double* odd, int newest, int oldest, const Taps<Pairs>& taps,
-                             const double* centre, int centreDelay, double centreTap, int f) {
-  constexpr int kStep = kLanes<V>;
-#pragma GCC unroll 8
-  for (int g = 0; g < G; ++g) {
-    const double* o = odd + 2 * f + g * kStep;
-    sum[g] = (Load<V>(o - 2 * newest) + Load<V>(o - 2 * oldest)) * taps.v[0];
-  }
-#pragma GCC unroll 32
-  for (int i = 1; i < Pairs; ++i) {
-#pragma GCC unroll 8
-    for (int g = 0; g < G; ++g) {
-      const double* o = odd + 2 * f + g * kStep;
-      sum[g] = sum[g] + (Load<V>(o - 2 * (newest + i)) + Load<V>(o - 2 * (oldest - i))) * taps.v[i];
-    }
-  }
-#pragma GCC unroll 8
-  for (int g = 0; g < G; ++g)
-    sum[g] = sum[g] + Load<V>(centre + 2 * (f - centreDelay) + g * kStep) * centreTap;
-}
-
 template <class V, int Pairs>
 ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<Pairs>& taps,
                          const double* centre, int centreDelay, double centreTap, int f) {
-  V sum[1];
-  SparseSums<V, 1>(sum, odd, newest, oldest, taps, centre, centreDelay, centreTap, f);
-  return sum[0];
+  const double* o = odd + 2 * f;
+  V sum = (Load<V>(o - 2 * newest) + Load<V>(o - 2 * oldest)) * taps.v[0];
+#pragma GCC unroll 32
+  for (int i = 1; i < Pairs; ++i)
+    sum = sum + (Load<V>(o - 2 * (newest + i)) + Load<V>(o - 2 * (oldest - i))) * taps.v[i];
+  return sum + Load<V>(centre + 2 * (f - centreDelay)) * centreTap;
 }

@@ -208,11 +208,12 @@ std::string KernelParamName(const testing::TestParamInfo<SignalKernel>& info) {
   return KernelName(info.param);
 }
 
-// A block with a value that is not finite falls back to the scalar path from its chunk on, which
-// mends the records at the block's end as before; the next blocks run in the kernel again.
+// A block with a value that is not finite or near overflow falls back to the scalar path from its
+// chunk on, which mends the records at the block's end as before; the next blocks run in the kernel
+// again once the histories hold no such value.
 TEST_P(VectorKernelFallback, NonFiniteInputMatchesScalarAndRecovers) {
-  for (double bad :
-       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
+                     1e305, -1.7e308}) {
     for (double oversampling : {0.0, 1.0}) {
       SignalPath vector;
       SignalPath scalar;
