@@ -28,7 +28,7 @@ struct PixelRect {
 // The pixels of a region: those of its bounds that the mask (over the whole picture) holds.
 struct PixelRegion {
   PixelRect bounds;
-  std::vector<bool> mask;
+  std::vector<unsigned char> mask;
 };
 
 // A picture smoothed by a box of (2 radius + 1) pixels on a side, channels as floats: back ends
@@ -39,32 +39,33 @@ struct SmoothImage {
   std::vector<float> channels; // width * height * 4
 };
 
+// The means of the values within radius of each of a line's n values (fewer at its ends), by a
+// running sum.
+template <class T> void BoxLine(const T* in, float* out, int n, std::size_t stride, int radius) {
+  double sum = 0.0;
+  int first = 0;
+  int last = -1;
+  for (int i = 0; i < n; ++i) {
+    for (; last < std::min(i + radius, n - 1); ++last)
+      sum += in[static_cast<std::size_t>(last + 1) * stride];
+    for (; first < i - radius; ++first)
+      sum -= in[static_cast<std::size_t>(first) * stride];
+    out[static_cast<std::size_t>(i) * stride] = static_cast<float>(sum / (last - first + 1));
+  }
+}
+
 SmoothImage Smooth(const RgbaImage& image, int radius) {
   const int w = image.width;
   const int h = image.height;
+  const std::size_t rowStride = static_cast<std::size_t>(w) * 4;
   std::vector<float> rows(image.pixels.size());
   SmoothImage result{w, h, std::vector<float>(image.pixels.size())};
-  const auto at = [w](int x, int y, int c) {
-    return (static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4 + c;
-  };
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 4; ++c) {
-        float sum = 0.f;
-        int count = 0;
-        for (int i = std::max(x - radius, 0); i <= std::min(x + radius, w - 1); ++i, ++count)
-          sum += image.pixels[at(i, y, c)];
-        rows[at(x, y, c)] = sum / static_cast<float>(count);
-      }
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 4; ++c) {
-        float sum = 0.f;
-        int count = 0;
-        for (int j = std::max(y - radius, 0); j <= std::min(y + radius, h - 1); ++j, ++count)
-          sum += rows[at(x, j, c)];
-        result.channels[at(x, y, c)] = sum / static_cast<float>(count);
-      }
+    for (int c = 0; c < 4; ++c)
+      BoxLine(image.pixels.data() + y * rowStride + c, rows.data() + y * rowStride + c, w, 4, radius);
+  for (int x = 0; x < w; ++x)
+    for (int c = 0; c < 4; ++c)
+      BoxLine(rows.data() + x * 4 + c, result.channels.data() + x * 4 + c, h, rowStride, radius);
   return result;
 }
 
@@ -78,10 +79,11 @@ PixelRect InPixels(const EditorRegion& region, double pixelsPerPoint) {
 PixelRegion RectRegion(const PixelRect& r, int width, int height) {
   const PixelRect bounds{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
                          std::min(r.bottom, height)};
-  PixelRegion region{bounds, std::vector<bool>(static_cast<size_t>(width) * static_cast<size_t>(height))};
+  PixelRegion region{bounds,
+                     std::vector<unsigned char>(static_cast<size_t>(width) * static_cast<size_t>(height), 0)};
   for (int y = bounds.top; y < bounds.bottom; ++y)
     for (int x = bounds.left; x < bounds.right; ++x)
-      region.mask[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = true;
+      region.mask[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
   return region;
 }
 
@@ -92,10 +94,9 @@ struct Errors {
   int worstTileY = 0;
 };
 
-// Mean absolute channel difference over the region's pixels of a against b shifted by dx, dy, over
-// the whole region and per tile; pixels whose partner falls outside b are left out.
-Errors RegionErrors(const SmoothImage& a, const SmoothImage& b, const PixelRegion& region, int dx, int dy,
-                    int tile) {
+// Mean absolute channel difference of a against b over the region's pixels, over the whole region
+// and per tile.
+Errors RegionErrors(const SmoothImage& a, const SmoothImage& b, const PixelRegion& region, int tile) {
   const PixelRect& r = region.bounds;
   const int tilesAcross = (r.right - r.left + tile - 1) / tile;
   const int tilesDown = (r.bottom - r.top + tile - 1) / tile;
@@ -104,16 +105,12 @@ Errors RegionErrors(const SmoothImage& a, const SmoothImage& b, const PixelRegio
   double sum = 0.0;
   long long count = 0;
   for (int y = r.top; y < r.bottom; ++y) {
-    const int by = y + dy;
-    if (by < 0 || by >= b.height)
-      continue;
     for (int x = r.left; x < r.right; ++x) {
-      const int bx = x + dx;
       const size_t index = static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x);
-      if (!region.mask[index] || bx < 0 || bx >= b.width)
+      if (!region.mask[index])
         continue;
       const float* pa = &a.channels[index * 4];
-      const float* pb = &b.channels[(static_cast<size_t>(by) * static_cast<size_t>(b.width) + bx) * 4];
+      const float* pb = &b.channels[index * 4];
       double difference = 0.0;
       for (int c = 0; c < 4; ++c)
         difference += std::fabs(static_cast<double>(pa[c]) - pb[c]);
@@ -140,14 +137,44 @@ Errors RegionErrors(const SmoothImage& a, const SmoothImage& b, const PixelRegio
   return errors;
 }
 
+// The mean difference of RegionErrors with b shifted by dx, dy, on a grid of about kShiftSamples of
+// the region's pixels: the smoothed pictures vary slowly, and the search for a shift tries many.
+// Pixels whose partner falls outside b are left out.
+double ShiftedMean(const SmoothImage& a, const SmoothImage& b, const PixelRegion& region, int dx, int dy) {
+  constexpr double kShiftSamples = 20000.0;
+  const PixelRect& r = region.bounds;
+  const double area = static_cast<double>(r.right - r.left) * static_cast<double>(r.bottom - r.top);
+  const int stride = std::max(1, static_cast<int>(std::ceil(std::sqrt(area / kShiftSamples))));
+  double sum = 0.0;
+  long long count = 0;
+  for (int y = std::max(r.top, -dy); y < std::min(r.bottom, b.height - dy); y += stride) {
+    for (int x = std::max(r.left, -dx); x < std::min(r.right, b.width - dx); x += stride) {
+      const size_t index = static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x);
+      if (!region.mask[index])
+        continue;
+      const float* pa = &a.channels[index * 4];
+      const float* pb = &b.channels[(static_cast<size_t>(y + dy) * static_cast<size_t>(b.width) +
+                                     static_cast<size_t>(x + dx)) *
+                                    4];
+      double difference = 0.0;
+      for (int c = 0; c < 4; ++c)
+        difference += std::fabs(static_cast<double>(pa[c]) - pb[c]);
+      sum += difference / 4.0;
+      ++count;
+    }
+  }
+  return count > 0 ? sum / static_cast<double>(count) : std::numeric_limits<double>::infinity();
+}
+
 RegionComparison CompareRegion(const char* name, const SmoothImage& a, const SmoothImage& b,
                                const PixelRegion& region, int searchRadius, int tile) {
-  const Errors aligned = RegionErrors(a, b, region, 0, 0, tile);
+  const Errors aligned = RegionErrors(a, b, region, tile);
   RegionComparison result{name, aligned.mean, aligned.worstTile, aligned.worstTileX, aligned.worstTileY, 0,
                           0,    aligned.mean};
+  result.bestError = ShiftedMean(a, b, region, 0, 0);
   for (int dy = -searchRadius; dy <= searchRadius; ++dy)
     for (int dx = -searchRadius; dx <= searchRadius; ++dx) {
-      const double error = RegionErrors(a, b, region, dx, dy, tile).mean;
+      const double error = ShiftedMean(a, b, region, dx, dy);
       if (error < result.bestError) {
         result.bestError = error;
         result.bestDx = dx;
@@ -187,12 +214,14 @@ LayoutComparison CompareLayouts(const RgbaImage& a, const RgbaImage& b, int sear
   const SmoothImage smoothB = Smooth(b, smoothing);
   PixelRegion background{
       {0, 0, a.width, a.height},
-      std::vector<bool>(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), true)};
+      std::vector<unsigned char>(static_cast<size_t>(a.width) * static_cast<size_t>(a.height), 1)};
   std::vector<PixelRegion> controls;
   for (const EditorRegion& region : EditorControlRegions()) {
     controls.push_back(RectRegion(InPixels(region, pixelsPerPoint), a.width, a.height));
-    for (size_t i = 0; i < background.mask.size(); ++i)
-      background.mask[i] = background.mask[i] && !controls.back().mask[i];
+    const PixelRect& r = controls.back().bounds;
+    for (int y = r.top; y < r.bottom; ++y)
+      std::fill_n(background.mask.begin() + static_cast<std::ptrdiff_t>(y) * a.width + r.left,
+                  r.right - r.left, 0);
   }
   result.regions.push_back(CompareRegion("background", smoothA, smoothB, background, searchRadius, tile));
   for (size_t i = 0; i < controls.size(); ++i)
