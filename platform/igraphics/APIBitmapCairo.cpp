@@ -1,5 +1,6 @@
 // Images decoded into Cairo image surfaces.
 #include "platform/igraphics/IBitmap.h"
+#include "platform/igraphics/PremultipliedArgb.h"
 
 #include <climits>
 #include <cstdint>
@@ -26,20 +27,9 @@ std::shared_ptr<const APIBitmap> APIBitmap::DecodePng(const unsigned char* data,
     stbi_image_free(rgba);
     return nullptr;
   }
-  // Cairo wants native-endian words with premultiplied colour.
   cairo_surface_flush(surface);
-  unsigned char* pixels = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-    const stbi_uc* source = rgba + static_cast<std::ptrdiff_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t a = source[4 * x + 3];
-      const auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      row[x] = (a << 24) | (premultiply(source[4 * x]) << 16) | (premultiply(source[4 * x + 1]) << 8) |
-               premultiply(source[4 * x + 2]);
-    }
-  }
+  WritePremultipliedArgb(rgba, width, height, cairo_image_surface_get_data(surface),
+                         cairo_image_surface_get_stride(surface));
   cairo_surface_mark_dirty(surface);
   stbi_image_free(rgba);
   return std::shared_ptr<const APIBitmap>(new APIBitmap(surface, width, height, scale));

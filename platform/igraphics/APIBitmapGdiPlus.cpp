@@ -10,6 +10,7 @@
 
 #include "platform/igraphics/GdiPlusSession.h"
 #include "platform/igraphics/IBitmap.h"
+#include "platform/igraphics/PremultipliedArgb.h"
 
 namespace iplug::igraphics {
 
@@ -36,18 +37,7 @@ std::shared_ptr<const APIBitmap> APIBitmap::DecodePng(const unsigned char* data,
     stbi_image_free(rgba);
     return nullptr;
   }
-  // The same premultiplied words as Cairo's ARGB32: alpha, red, green, blue from the top bit.
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels.Scan0) +
-                                                 static_cast<std::ptrdiff_t>(y) * pixels.Stride);
-    const stbi_uc* source = rgba + static_cast<std::ptrdiff_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t a = source[4 * x + 3];
-      const auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      row[x] = (a << 24) | (premultiply(source[4 * x]) << 16) | (premultiply(source[4 * x + 1]) << 8) |
-               premultiply(source[4 * x + 2]);
-    }
-  }
+  WritePremultipliedArgb(rgba, width, height, static_cast<unsigned char*>(pixels.Scan0), pixels.Stride);
   bitmap->UnlockBits(&pixels);
   stbi_image_free(rgba);
   return std::shared_ptr<const APIBitmap>(new APIBitmap(bitmap, width, height, scale));
