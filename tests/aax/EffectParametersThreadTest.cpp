@@ -1,10 +1,10 @@
 #include <atomic>
-#include <latch>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "TestEffect.h"
+#include "tests/Latch.h"
 #include "tools/orvel-host/host-side/InstanceServices.h"
 
 namespace {
@@ -16,7 +16,7 @@ TEST(EffectParametersThreads, ConcurrentHostUpdatesKeepWholeValuesAndEveryCount)
   ASSERT_EQ(effect.Initialize(host.Unknown()), AAX_SUCCESS);
 
   constexpr int kUpdatesPerThread = 5000;
-  std::latch start(3);
+  orvel_test::Latch start(3);
   std::atomic<bool> writing{true};
   const auto updater = [&](double normalized) {
     start.arrive_and_wait();

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "tests/Latch.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(CriticalSection, LetsOneThreadInAtATime) {
   std::atomic<int> inside{0};
   std::atomic<bool> overlapped{false};
   int counted = 0;
-  std::latch start(kThreads);
+  orvel_test::Latch start(kThreads);
   {
     std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t)

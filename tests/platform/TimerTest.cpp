@@ -4,9 +4,10 @@
 
 #include <atomic>
 #include <future>
-#include <latch>
 #include <memory>
 #include <thread>
+
+#include "tests/Latch.h"
 
 using iplug::MessagePump;
 using iplug::Timer;
@@ -109,7 +110,7 @@ TEST(Timer, ACallbackMayStopItsOwnTimerAndCreateAnother) {
 }
 
 TEST(Timer, StopWaitsForARunningCallback) {
-  std::latch callbackEntered(1);
+  orvel_test::Latch callbackEntered(1);
   std::promise<void> stopReturned;
   std::future<void> stopReturnedSeen = stopReturned.get_future();
   std::atomic<bool> callbackFinished{false};

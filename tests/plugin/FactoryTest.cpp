@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <latch>
 #include <set>
 #include <thread>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/iplug/Timer.h"
 #include "plugin/Factory.h"
 #include "plugin/Orvel.h"
+#include "tests/Latch.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ AAX_IACFEffectParameters* Create() {
 TEST(Factory, ConcurrentCreationsGiveDistinctCompleteObjects) {
   constexpr int kThreads = 8;
   std::vector<AAX_IACFEffectParameters*> made(kThreads, nullptr);
-  std::latch start(kThreads);
+  orvel_test::Latch start(kThreads);
   {
     std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t)
