@@ -94,6 +94,14 @@ struct Errors {
   int worstTileY = 0;
 };
 
+// Mean absolute difference of two smoothed pixels' four channels.
+double PixelDifference(const float* a, const float* b) {
+  double difference = 0.0;
+  for (int c = 0; c < 4; ++c)
+    difference += std::fabs(static_cast<double>(a[c]) - b[c]);
+  return difference / 4.0;
+}
+
 // Mean absolute channel difference of a against b over the region's pixels, over the whole region
 // and per tile.
 Errors RegionErrors(const SmoothImage& a, const SmoothImage& b, const PixelRegion& region, int tile) {
@@ -111,10 +119,7 @@ Errors RegionErrors(const SmoothImage& a, const SmoothImage& b, const PixelRegio
         continue;
       const float* pa = &a.channels[index * 4];
       const float* pb = &b.channels[index * 4];
-      double difference = 0.0;
-      for (int c = 0; c < 4; ++c)
-        difference += std::fabs(static_cast<double>(pa[c]) - pb[c]);
-      difference /= 4.0;
+      const double difference = PixelDifference(pa, pb);
       sum += difference;
       ++count;
       const size_t t = static_cast<size_t>((y - r.top) / tile) * static_cast<size_t>(tilesAcross) +
@@ -156,10 +161,7 @@ double ShiftedMean(const SmoothImage& a, const SmoothImage& b, const PixelRegion
       const float* pb = &b.channels[(static_cast<size_t>(y + dy) * static_cast<size_t>(b.width) +
                                      static_cast<size_t>(x + dx)) *
                                     4];
-      double difference = 0.0;
-      for (int c = 0; c < 4; ++c)
-        difference += std::fabs(static_cast<double>(pa[c]) - pb[c]);
-      sum += difference / 4.0;
+      sum += PixelDifference(pa, pb);
       ++count;
     }
   }
