@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
+
 namespace {
 
 constexpr std::uint8_t kPalette = 3;

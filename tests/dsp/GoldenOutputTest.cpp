@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "dsp/SignalPath.h"
 #include "plugin/ParameterMapping.h"
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/CliRun.h"
 #include "tests/e2e/ModuleFixture.h"

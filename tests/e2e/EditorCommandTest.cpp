@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "tests/e2e/CliRun.h"
 
 namespace orvel::host {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "tools/orvel-host/Cli.h"
 
 #include "tests/e2e/CliRun.h"

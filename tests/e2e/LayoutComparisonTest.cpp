@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "tools/layout-compare/LayoutComparison.h"
 
 namespace orvel::compare {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/ModuleFixture.h"
 #include "tools/orvel-host/AudioFile.h"

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "tools/orvel-host/AudioBuffer.h"
 #include "tools/orvel-host/AudioThread.h"
 #include "tools/orvel-host/Console.h"

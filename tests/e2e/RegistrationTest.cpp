@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "platform/aax/AAX.h"
 #include "tools/orvel-host/Host.h"
 #include "tools/orvel-host/HostError.h"

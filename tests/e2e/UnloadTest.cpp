@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "tools/orvel-host/Host.h"
 #include "tools/orvel-host/Instance.h"
 

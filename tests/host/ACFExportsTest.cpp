@@ -1,4 +1,5 @@
 #include "platform/aax/ACFExports.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

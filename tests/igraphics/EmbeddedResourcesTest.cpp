@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "platform/igraphics/BitmapLookup.h"
 #include "platform/igraphics/ModuleHandle.h"
 #include "platform/igraphics/Resources.h"

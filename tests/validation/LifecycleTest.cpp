@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "TestPaths.h"
 #include "validation/Memory.h"
 #include "validation/Validation.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "tools/orvel-host/Host.h"
 #include "tools/orvel-host/Instance.h"
 #include "tools/orvel-host/RenderContext.h"

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestPaths.h"
 #include "window/XvfbServer.h"
 
 extern char** environ;
