@@ -101,6 +101,15 @@ void ExpectSameRecords(const SignalPath& actual, const SignalPath& expected) {
   }
 }
 
+// Both paths with the same settings, every band active.
+void Prepare(SignalPath& vector, SignalPath& scalar, SignalKernel kernel, double oversampling) {
+  ASSERT_TRUE(vector.SetKernel(kernel));
+  ASSERT_TRUE(scalar.SetKernel(SignalKernel::kScalar));
+  for (SignalPath* p : {&vector, &scalar}) {
+    dsp_test::ApplyAll(*p, {6.0, 3.5, 7.0, 4.0, 3.0, 2.5, 1.0, 2.0, 1.0, 1.0, oversampling});
+  }
+}
+
 // Noise with stretches of silence, subnormals, full scale and 1e6, different per channel.
 Stereo Program(std::uint64_t seed) {
   Prng prng(seed);
@@ -192,11 +201,7 @@ TEST_P(VectorKernelMatchesScalar, OutputsAndRecords) {
   const ScopedSubnormalMode subnormals(mode.flushToZero, mode.denormalsAreZero);
   SignalPath vector;
   SignalPath scalar;
-  ASSERT_TRUE(vector.SetKernel(kernel));
-  ASSERT_TRUE(scalar.SetKernel(SignalKernel::kScalar));
-  for (SignalPath* p : {&vector, &scalar}) {
-    dsp_test::ApplyAll(*p, {6.0, 3.5, 7.0, 4.0, 3.0, 2.5, 1.0, 2.0, 1.0, 1.0, c.oversampling});
-  }
+  Prepare(vector, scalar, kernel, c.oversampling);
   const Stereo in = Program(static_cast<std::uint64_t>(c.rate) + static_cast<std::uint64_t>(c.blockFrames));
   Stereo vectorOut = dsp_test::Silence(kFrames);
   Stereo scalarOut = dsp_test::Silence(kFrames);
@@ -260,11 +265,7 @@ TEST_P(VectorKernelFallback, NonFiniteInputMatchesScalarAndRecovers) {
                      std::to_string(oversampling));
         SignalPath vector;
         SignalPath scalar;
-        ASSERT_TRUE(vector.SetKernel(GetParam()));
-        scalar.SetKernel(SignalKernel::kScalar);
-        for (SignalPath* p : {&vector, &scalar}) {
-          dsp_test::ApplyAll(*p, {6.0, 3.5, 7.0, 4.0, 3.0, 2.5, 1.0, 2.0, 1.0, 1.0, oversampling});
-        }
+        Prepare(vector, scalar, GetParam(), oversampling);
         Stereo in = dsp_test::Noise(3 * 600, 21, 0.5);
         in.left[900] = bad;
         const Stereo vectorOut = dsp_test::RunChain(vector, in, 48000.0, {600});
@@ -361,11 +362,7 @@ TEST_P(VectorKernelFallback, DirectedRoundingRunsTheScalarPath) {
       SCOPED_TRACE(std::string(rounding.name) + " " + mode.name);
       SignalPath vector;
       SignalPath scalar;
-      ASSERT_TRUE(vector.SetKernel(GetParam()));
-      scalar.SetKernel(SignalKernel::kScalar);
-      for (SignalPath* p : {&vector, &scalar}) {
-        dsp_test::ApplyAll(*p, {6.0, 3.5, 7.0, 4.0, 3.0, 2.5, 1.0, 2.0, 1.0, 1.0, 1.0});
-      }
+      Prepare(vector, scalar, GetParam(), 1.0);
       Stereo in = dsp_test::Noise(1200, 22, 0.5);
       for (std::size_t n = 100; n < 400; ++n)
         in.left[n] = 1e-310;
@@ -478,11 +475,7 @@ TEST_P(VectorKernelChunkEnds, EveryShortBlockLeavesTheScalarRecords) {
     SCOPED_TRACE("block of " + std::to_string(frames));
     SignalPath vector;
     SignalPath scalar;
-    ASSERT_TRUE(vector.SetKernel(GetParam()));
-    scalar.SetKernel(SignalKernel::kScalar);
-    for (SignalPath* p : {&vector, &scalar}) {
-      dsp_test::ApplyAll(*p, {6.0, 3.5, 7.0, 4.0, 3.0, 2.5, 1.0, 2.0, 1.0, 1.0, 0.0});
-    }
+    Prepare(vector, scalar, GetParam(), 0.0);
     const Stereo in = dsp_test::Noise(300 + static_cast<std::size_t>(frames), 25, 0.5);
     const Stereo vectorOut = dsp_test::RunChain(vector, in, 48000.0, {300, frames});
     const Stereo scalarOut = dsp_test::RunChain(scalar, in, 48000.0, {300, frames});
