@@ -1,3 +1,4 @@
+#include "dsp/FloatingPointMode.h"
 #include "dsp/SignalKernel.h"
 #include "dsp/SignalPath.h"
 #include "plugin/ParamIndex.h"
@@ -35,8 +36,15 @@ const std::vector<double>& Noise() {
   return noise;
 }
 
-// Stereo blocks of a fixed size through one kernel; the blocks walk through the input.
-void RunSignalPath(benchmark::State& state, SignalKernel kernel, int oversampling, int blockFrames) {
+// Stereo blocks of a fixed size through one kernel; the blocks walk through the input. With
+// flushAndZero, in flush-to-zero and denormals-are-zero, as most hosts run their audio threads.
+void RunSignalPath(benchmark::State& state, SignalKernel kernel, int oversampling, int blockFrames,
+                   bool flushAndZero) {
+  if (flushAndZero && !ScopedSubnormalMode::Supported()) {
+    state.SkipWithError("this processor has no flush-to-zero or denormals-are-zero mode");
+    return;
+  }
+  const ScopedSubnormalMode subnormals(flushAndZero, flushAndZero);
   SignalPath path;
   if (!path.SetKernel(kernel)) {
     state.SkipWithError("this processor lacks the kernel");
@@ -77,11 +85,14 @@ const int kRegistered = [] {
   for (const PathName& p : paths) {
     for (int oversampling : {0, 1}) {
       for (int block : {16, 32, 512}) {
-        const std::string name = std::string("BM_SignalPath/") + p.name +
-                                 "/os:" + std::to_string(oversampling) + "/block:" + std::to_string(block);
-        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-          RunSignalPath(state, p.kernel, oversampling, block);
-        });
+        for (bool flushAndZero : {false, true}) {
+          const std::string name = std::string("BM_SignalPath/") + p.name +
+                                   "/os:" + std::to_string(oversampling) + "/block:" + std::to_string(block) +
+                                   (flushAndZero ? "/ftz-daz" : "");
+          benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+            RunSignalPath(state, p.kernel, oversampling, block, flushAndZero);
+          });
+        }
       }
     }
   }

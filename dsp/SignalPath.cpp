@@ -183,7 +183,7 @@ int SignalPath::ProcessBlock(const double* const* inputs, double* const* outputs
   DesignSectionsForBlock(sampleRate);
   if (nFrames >= 1) {
     int done = 0;
-    if (mKernels != nullptr && DefaultFloatingPointMode()) {
+    if (mKernels != nullptr && VectorKernelsMatchScalarHere()) {
       VectorPathFromRecords();
       done = mVectorPath->Process(*mKernels, inputs, outputs, nFrames, Live(), mDenormalOffset, mBoostFactor);
       if (done > 0)

@@ -41,7 +41,8 @@ struct SignalPathSettings {
 //
 // Blocks run in the fastest vector kernel the processor has, which gives the scalar path's bits; a
 // block falls back to the scalar path from the chunk where a value near overflow or not finite
-// turns up, and as a whole while the floating-point environment is not the default one.
+// turns up, and as a whole while the rounding is not to nearest or an exception is unmasked
+// (flush-to-zero and denormals-are-zero keep the kernels).
 class SignalPath {
 public:
   static constexpr std::size_t kLowFrequencyPositions = 4;

@@ -1,5 +1,6 @@
-// Vector types, loads and stores, the half-band taps and their sparse sums: what both the sections'
-// and the clipper's kernels build on. Part of VectorKernels.inl, inside its namespace.
+// What the sections' and the clipper's kernels build on: vector types, loads and stores, the
+// half-band taps and their sparse sums, the decimator and the section step. Part of
+// VectorKernels.inl, inside its namespace.
 
 typedef double V2 __attribute__((vector_size(16)));
 typedef double V4 __attribute__((vector_size(32)));
@@ -150,4 +151,81 @@ ORVEL_INLINE V SparseSum(const double* odd, int newest, int oldest, const Taps<P
   for (int i = 1; i < Pairs; ++i)
     sum = sum + (Load<V>(o - 2 * (newest + i)) + Load<V>(o - 2 * (oldest - i))) * taps.v[i];
   return sum + Load<V>(centre + 2 * (f - centreDelay)) * centreTap;
+}
+
+// ---- Decimator.
+
+// Frames decimated together, as soon as the double-rate values they need are in.
+constexpr int kBatch = 4;
+
+// The decimator's whole sum for one channel, zero taps included, for a sum of zero whose sign counts.
+__attribute__((noinline, cold)) double FullDecimatorSum(const double* sample, const double* zero, int f,
+                                                        int c) {
+  // At frame f's call: h[2j] is the sample value of frame f - j, h[2j + 1] the zero value of f - 1 - j.
+  auto h = [&](int k) { return k % 2 == 0 ? sample[2 * (f - k / 2) + c] : zero[2 * (f - 1 - k / 2) + c]; };
+  double sum = (h(0) + h(64)) * kDecimatorSlots.v[0];
+  for (int k = 1; k < 32; ++k)
+    sum = sum + (h(k) + h(64 - k)) * kDecimatorSlots.v[k];
+  return sum + h(32) * kDecimatorSlots.v[32];
+}
+
+template <class V>
+ORVEL_INLINE void DecimateVector(const double* sample, const double* zero, double* out, int f) {
+  V sum = SparseSum<V, 16>(zero, 1, 32, kDecimatorTaps, sample, 16, kDecimatorCentre, f);
+  if (__builtin_expect(AnyZero(sum), 0)) {
+    for (int lane = 0; lane < kLanes<V>; ++lane) {
+      if (sum[lane] == 0.0)
+        sum[lane] = FullDecimatorSum(sample, zero, f + lane / 2, lane % 2);
+    }
+  }
+  Store(out + 2 * f, sum + sum);
+}
+
+// Decimator outputs of frames [first, end).
+ORVEL_INLINE void Decimate(const double* sample, const double* zero, double* out, int first, int end) {
+  int f = first;
+  for (; f + kLanes<VW> / 2 <= end; f += kLanes<VW> / 2)
+    DecimateVector<VW>(sample, zero, out, f);
+  for (; f < end; ++f)
+    DecimateVector<V2>(sample, zero, out, f);
+}
+
+// ---- Sections.
+
+// Coefficients a1, a2, a3, m0, m1, m2 in memory, states in registers.
+template <class V> struct Svf {
+  const double* c;
+  V ic1, ic2;
+  ORVEL_INLINE V Coefficient(int k) const { return Load<V>(c + k * kLanes<V>); }
+};
+
+template <class V> struct Nodes { V band, low, diff; };
+
+template <class V> ORVEL_INLINE Nodes<V> NodesOf(const Svf<V>& s, V x) {
+  Nodes<V> n;
+  n.diff = x - s.ic2;
+  n.band = s.Coefficient(0) * s.ic1 + s.Coefficient(1) * n.diff;
+  n.low = (s.Coefficient(1) * s.ic1 + s.ic2) + s.Coefficient(2) * n.diff;
+  return n;
+}
+
+template <class V> ORVEL_INLINE V OutputOf(const Svf<V>& s, V x, const Nodes<V>& n) {
+  return (s.Coefficient(3) * x + s.Coefficient(4) * n.band) + s.Coefficient(5) * n.low;
+}
+
+template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x, Nodes<V>& n) {
+  n = NodesOf(s, x);
+  // Doubling by addition is exact, like the product by 2, and quicker.
+  s.ic1 = (n.band + n.band) - s.ic1;
+  s.ic2 = (n.low + n.low) - s.ic2;
+  return OutputOf(s, x, n);
+}
+
+template <class V> ORVEL_INLINE V Step(Svf<V>& s, V x) {
+  Nodes<V> unused;
+  return Step(s, x, unused);
+}
+
+template <class V> ORVEL_INLINE bool StatesFinite(const Svf<V>& s) {
+  return AllSet(Abs(s.ic1) <= __DBL_MAX__) && AllSet(Abs(s.ic2) <= __DBL_MAX__);
 }

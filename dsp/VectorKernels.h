@@ -23,7 +23,7 @@ struct SectionColumns {
   alignas(64) double field[kFields][kSections];
 };
 
-// The twelve sections, the decimator and the shelf and high-pass for one chunk.
+// The twelve sections, with the decimator between the double-rate ones and the shelf, for one chunk.
 struct SectionsJob {
   const double* input[2];
   int frames;
