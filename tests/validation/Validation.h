@@ -80,7 +80,9 @@ public:
   void Render(const std::vector<std::vector<float>>& input, std::vector<std::vector<float>>& output,
               int block) {
     const auto frames = static_cast<int64_t>(input.front().size());
-    output.assign(input.size(), std::vector<float>(static_cast<size_t>(frames), 0.0f));
+    output.resize(input.size());
+    for (auto& channel : output)
+      channel.assign(static_cast<size_t>(frames), 0.0f);
     for (int64_t start = 0; start < frames; start += block) {
       const auto n = static_cast<int32_t>(std::min<int64_t>(block, frames - start));
       for (size_t c = 0; c < input.size(); ++c)
