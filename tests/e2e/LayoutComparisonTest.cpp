@@ -22,7 +22,7 @@ struct Control {
 };
 
 RgbaImage Picture(int scale, const std::vector<Control>& controls) {
-  RgbaImage image{kEditorPointsWide * scale, kEditorPointsHigh * scale, {}};
+  RgbaImage image{kEditorWidth * scale, kEditorHeight * scale, {}};
   image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
   const auto put = [&](int x, int y, double value) {
     uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 4];
