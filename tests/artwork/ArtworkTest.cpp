@@ -2,15 +2,12 @@
 // tools/artwork still draws these pictures.
 #include <stb_image.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -21,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorControls.h"
+#include "tests/artwork/ArtworkFiles.h"
 
 namespace {
 
@@ -55,10 +53,7 @@ const Bitmap kBitmaps[] = {
 
 const std::filesystem::path kResources = std::filesystem::path(ORVEL_SOURCE_DIR) / "resources";
 
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using orvel::artwork::testing::readBytes;
 
 std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
@@ -231,20 +226,9 @@ int runArtwork(const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class ArtworkProgram : public ::testing::Test {
+class ArtworkProgram : public orvel::artwork::testing::FolderTest {
 protected:
-  void SetUp() override {
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("orvel-artwork-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-         "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
   std::string pathOf(const char* name) const { return "\"" + (folder / name).string() + "\""; }
-
-  std::filesystem::path folder;
 };
 
 TEST_F(ArtworkProgram, RedrawsTheCommittedPictures) {

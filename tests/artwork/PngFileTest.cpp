@@ -4,16 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/artwork/ArtworkFiles.h"
 #include "tools/artwork/PngFile.h"
 
 namespace orvel::artwork {
@@ -142,35 +140,20 @@ TEST(PngFile, RgbaImageDecodesToItsStraightPixels) {
   EXPECT_EQ(d.pixels, expected);
 }
 
-class WrittenFile : public ::testing::Test {
+class WrittenFile : public testing::FolderTest {
 protected:
-  void SetUp() override {
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("orvel-png-file-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-         "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
   std::vector<std::string> names() const {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       found.push_back(entry.path().filename().string());
     return found;
   }
-  static Bytes read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-
-  std::filesystem::path folder;
 };
 
 TEST_F(WrittenFile, ReplacesAnOlderFileWhole) {
   writeFile(folder / "a.png", Bytes(1000, 1));
   writeFile(folder / "a.png", Bytes{2, 3});
-  EXPECT_EQ(read(folder / "a.png"), (Bytes{2, 3}));
+  EXPECT_EQ(testing::readBytes(folder / "a.png"), (Bytes{2, 3}));
   EXPECT_EQ(names(), std::vector<std::string>{"a.png"});
 }
 
