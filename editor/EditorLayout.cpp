@@ -30,14 +30,14 @@ void LayoutEditorCallback(ig::IGraphics* graphics) {
 void LayoutEditor(ig::IGraphics& graphics) {
   graphics.AttachCornerResizer(ig::EUIResizerMode::Scale, false, ig::IColor(10, 0, 0, 0),
                                ig::IColor(255, 0, 0, 0), ig::IColor(255, 0, 0, 0), 20.f);
-  graphics.AttachBackground("BG.png");
+  graphics.AttachBackground(kBackgroundBitmap.file);
   graphics.EnableMouseOver(true);
   graphics.EnableMultiTouch(graphics.PlatformSupportsMultiTouch());
   graphics.AttachBubbleControl(kBubbleText);
   graphics.LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
 
   for (const EditorControlDefinition& c : kEditorControls) {
-    const ig::IBitmap bitmap = graphics.LoadBitmap(c.bitmapFile, c.frames, false, 0);
+    const ig::IBitmap bitmap = graphics.LoadBitmap(c.bitmap->file, c.bitmap->frames, false, 0);
     ig::IControl* control = nullptr;
     if (c.kind == EditorControlKind::Knob)
       control = new ig::IBKnobControl(c.x, c.y, bitmap, c.param, ig::EDirection::Vertical, c.gearing);

@@ -1,15 +1,13 @@
 // The editor's committed bitmaps: the sizes, storage and frames the editor loads them by, and that
-// tools/artwork still draws exactly these bytes.
+// tools/artwork still draws these pictures.
 #include <stb_image.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -20,17 +18,26 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
+#include "editor/EditorControls.h"
+#include "tests/artwork/ArtworkFiles.h"
 
 namespace {
 
 constexpr std::uint8_t kPalette = 3;
 constexpr std::uint8_t kRgba = 6;
 
+// A committed bitmap: its file, its size and frames as the editor's table gives them, and its storage.
 struct Bitmap {
   const char* file;
-  int width, height, frames;
+  const EditorBitmap* editor;
   std::uint8_t colourType;
-  bool control; // drawn over the background, so it must leave the panel visible around it
+
+  int width() const { return 2 * editor->frameWidth; }
+  int frameRows() const { return 2 * editor->frameHeight; }
+  int frames() const { return editor->frames; }
+  int height() const { return frameRows() * frames(); }
+  // Drawn over the background, so it must leave the panel visible around it.
+  bool control() const { return editor != &kBackgroundBitmap; }
 };
 
 void PrintTo(const Bitmap& b, std::ostream* os) {
@@ -38,19 +45,16 @@ void PrintTo(const Bitmap& b, std::ostream* os) {
 }
 
 const Bitmap kBitmaps[] = {
-    {"BG@2X.PNG", 2050, 702, 1, kPalette, false},   {"KNOB@2X.PNG", 188, 11468, 61, kPalette, true},
-    {"SCREW@2X.PNG", 72, 4392, 61, kPalette, true}, {"LF@2X.PNG", 168, 744, 4, kPalette, true},
-    {"HF@2X.PNG", 190, 1330, 7, kPalette, true},    {"HA@2X.PNG", 110, 486, 3, kPalette, true},
-    {"SWD@2X.PNG", 96, 192, 2, kPalette, true},     {"LIGHT@2X.PNG", 98, 196, 2, kPalette, true},
-    {"OVER@2X.PNG", 256, 60, 2, kRgba, true},
+    {"BG@2X.PNG", &kBackgroundBitmap, kPalette},    {"KNOB@2X.PNG", &kKnobBitmap, kPalette},
+    {"SCREW@2X.PNG", &kScrewBitmap, kPalette},      {"LF@2X.PNG", &kLowFrequencyBitmap, kPalette},
+    {"HF@2X.PNG", &kHighFrequencyBitmap, kPalette}, {"HA@2X.PNG", &kAttenFrequencyBitmap, kPalette},
+    {"SWD@2X.PNG", &kEngageSwitchBitmap, kPalette}, {"LIGHT@2X.PNG", &kEngageLampBitmap, kPalette},
+    {"OVER@2X.PNG", &kOversamplingBitmap, kRgba},
 };
 
 const std::filesystem::path kResources = std::filesystem::path(ORVEL_SOURCE_DIR) / "resources";
 
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using orvel::artwork::testing::readBytes;
 
 std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
@@ -92,6 +96,50 @@ Decoded decode(const std::vector<std::uint8_t>& png) {
   return d;
 }
 
+// How far two frames are apart, in premultiplied levels (0 to 255), so that what a fully clear pixel
+// stores does not count.
+struct FrameDifference {
+  double meanLevels = 0.0;   // mean absolute difference over all channels
+  double changedShare = 0.0; // share of pixels with a channel more than kChangedLevels apart
+};
+
+constexpr int kChangedLevels = 32;
+
+FrameDifference differenceOf(const Decoded& a, int aTop, const Decoded& b, int bTop, int width, int rows) {
+  const auto premultiplied = [](const stbi_uc* p, int c) { return c == 3 ? p[3] : p[c] * p[3] / 255.0; };
+  double sum = 0.0;
+  long changed = 0;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const stbi_uc* pa = a.pixel(x, aTop + y);
+      const stbi_uc* pb = b.pixel(x, bTop + y);
+      double worst = 0.0;
+      for (int c = 0; c < 4; ++c) {
+        const double difference = std::abs(premultiplied(pa, c) - premultiplied(pb, c));
+        sum += difference;
+        worst = std::max(worst, difference);
+      }
+      changed += worst > kChangedLevels;
+    }
+  }
+  const double pixels = static_cast<double>(width) * rows;
+  return {sum / (4.0 * pixels), static_cast<double>(changed) / pixels};
+}
+
+// Whether a redrawn frame shows the committed picture. Another release of Cairo, pixman or FreeType
+// shades edges a little differently, and the palette fitted to them moves: noise of 6 levels on a
+// fifth of the pixels moves the mean by up to 1.2 levels and changes 0.02% of the pixels by more than
+// kChangedLevels. A changed drawing changes a patch by far more: a knob's pointer one frame on (the
+// smallest step of any bitmap) changes 1.9%. Every pair of neighbouring committed frames must fail
+// this, which keeps the bounds honest.
+bool showsTheSamePicture(const FrameDifference& d) {
+  return d.meanLevels <= 3.0 && d.changedShare <= 0.002;
+}
+
+std::ostream& operator<<(std::ostream& os, const FrameDifference& d) {
+  return os << "mean " << d.meanLevels << " levels, " << 100.0 * d.changedShare << "% of pixels changed";
+}
+
 class CommittedBitmap : public ::testing::TestWithParam<Bitmap> {
 protected:
   void SetUp() override {
@@ -107,27 +155,24 @@ TEST_P(CommittedBitmap, HeaderGivesTheSizeAndStorageTheEditorExpects) {
   ASSERT_FALSE(types.empty()) << "not a well-formed PNG";
   ASSERT_EQ(types.front(), "IHDR");
   EXPECT_EQ(types.back(), "IEND");
-  EXPECT_EQ(bigEndian(png, 16), static_cast<std::uint32_t>(b.width));
-  EXPECT_EQ(bigEndian(png, 20), static_cast<std::uint32_t>(b.height));
+  EXPECT_EQ(bigEndian(png, 16), static_cast<std::uint32_t>(b.width()));
+  EXPECT_EQ(bigEndian(png, 20), static_cast<std::uint32_t>(b.height()));
   EXPECT_EQ(png[24], 8) << "bit depth";
   EXPECT_EQ(png[25], b.colourType) << "colour type";
   const bool hasPalette = std::find(types.begin(), types.end(), "PLTE") != types.end();
   EXPECT_EQ(hasPalette, b.colourType == kPalette);
-  EXPECT_EQ(b.height % b.frames, 0);
 }
 
 TEST_P(CommittedBitmap, DecodesToFramesThatEachShowSomethingNew) {
   const Bitmap& b = GetParam();
   const Decoded d = decode(png);
   ASSERT_TRUE(d.rgba) << stbi_failure_reason();
-  ASSERT_EQ(d.width, b.width);
-  ASSERT_EQ(d.height, b.height);
-  const int rows = b.height / b.frames;
-  const std::size_t frameBytes = 4 * static_cast<std::size_t>(b.width) * rows;
-  for (int f = 1; f < b.frames; ++f) {
-    EXPECT_FALSE(
-        std::equal(d.pixel(0, f * rows), d.pixel(0, f * rows) + frameBytes, d.pixel(0, (f - 1) * rows)))
-        << "frame " << f + 1 << " repeats frame " << f;
+  ASSERT_EQ(d.width, b.width());
+  ASSERT_EQ(d.height, b.height());
+  const int rows = b.frameRows();
+  for (int f = 1; f < b.frames(); ++f) {
+    const FrameDifference step = differenceOf(d, f * rows, d, (f - 1) * rows, b.width(), rows);
+    EXPECT_FALSE(showsTheSamePicture(step)) << "frame " << f + 1 << " passes for frame " << f << ": " << step;
   }
 }
 
@@ -136,8 +181,8 @@ TEST_P(CommittedBitmap, CoversTheEditorOrLeavesItsCornersClear) {
   const Bitmap& b = GetParam();
   const Decoded d = decode(png);
   ASSERT_TRUE(d.rgba);
-  const int rows = b.height / b.frames;
-  if (!b.control) {
+  const int rows = b.frameRows();
+  if (!b.control()) {
     for (int y = 0; y < d.height; ++y) {
       for (int x = 0; x < d.width; ++x) {
         ASSERT_EQ(d.pixel(x, y)[3], 255) << "at " << x << ", " << y;
@@ -145,8 +190,9 @@ TEST_P(CommittedBitmap, CoversTheEditorOrLeavesItsCornersClear) {
     }
     return;
   }
-  for (int f = 0; f < b.frames; ++f) {
-    for (const auto& [x, y] : {std::pair{0, 0}, {b.width - 1, 0}, {0, rows - 1}, {b.width - 1, rows - 1}}) {
+  for (int f = 0; f < b.frames(); ++f) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {b.width() - 1, 0}, {0, rows - 1}, {b.width() - 1, rows - 1}}) {
       EXPECT_EQ(d.pixel(x, f * rows + y)[3], 0) << "frame " << f + 1 << " corner " << x << ", " << y;
     }
   }
@@ -181,23 +227,12 @@ int runArtwork(const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class ArtworkProgram : public ::testing::Test {
+class ArtworkProgram : public orvel::artwork::testing::FolderTest {
 protected:
-  void SetUp() override {
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("orvel-artwork-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-         "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
   std::string pathOf(const char* name) const { return "\"" + (folder / name).string() + "\""; }
-
-  std::filesystem::path folder;
 };
 
-TEST_F(ArtworkProgram, RedrawsTheCommittedBytesExactly) {
+TEST_F(ArtworkProgram, RedrawsTheCommittedPictures) {
   ASSERT_EQ(runArtwork("--out " + pathOf("out")), 0);
   std::set<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
@@ -205,9 +240,21 @@ TEST_F(ArtworkProgram, RedrawsTheCommittedBytesExactly) {
   }
   std::set<std::string> expected;
   for (const Bitmap& b : kBitmaps) {
+    SCOPED_TRACE(b.file);
     expected.insert(b.file);
-    EXPECT_TRUE(readBytes(folder / "out" / b.file) == readBytes(kResources / b.file))
-        << b.file << " differs from the committed one: regenerate resources/";
+    const std::vector<std::uint8_t> png = readBytes(folder / "out" / b.file);
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(png[25], b.colourType) << "colour type";
+    const Decoded redrawn = decode(png);
+    const Decoded committed = decode(readBytes(kResources / b.file));
+    ASSERT_TRUE(redrawn.rgba && committed.rgba);
+    ASSERT_EQ(redrawn.width, b.width());
+    ASSERT_EQ(redrawn.height, b.height());
+    for (int f = 0; f < b.frames(); ++f) {
+      const int top = f * b.frameRows();
+      const FrameDifference d = differenceOf(redrawn, top, committed, top, b.width(), b.frameRows());
+      EXPECT_TRUE(showsTheSamePicture(d)) << "frame " << f + 1 << ": " << d << "; regenerate resources/";
+    }
   }
   EXPECT_EQ(written, expected);
 }

@@ -23,7 +23,7 @@ struct Control {
 };
 
 RgbaImage Picture(int scale, const std::vector<Control>& controls) {
-  RgbaImage image{kEditorPointsWide * scale, kEditorPointsHigh * scale, {}};
+  RgbaImage image{kEditorWidth * scale, kEditorHeight * scale, {}};
   image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
   const auto put = [&](int x, int y, double value) {
     uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 4];
@@ -124,6 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"SmallKnobMovedThreePointsAtScale2", 5, {-135.0, -3.0}, 2},
                       FaultCase{"SwitchMovedThreePoints", 9, {-135.0, 3.0}, 1}),
     [](const ::testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.name); });
+
+// The rectangles come from the editor's table: each corner plus its bitmap's frame size.
+TEST(LayoutComparison, ComparesEachControlOverItsFrame) {
+  const std::vector<EditorRegion>& regions = EditorControlRegions();
+  ASSERT_EQ(regions.size(), 12u);
+  const auto corners = [](const EditorRegion& r) {
+    return std::vector<int>{r.left, r.top, r.right, r.bottom};
+  };
+  EXPECT_EQ(regions[0].name, "knob 1 Low Boost");
+  EXPECT_EQ(corners(regions[0]), (std::vector<int>{244, 27, 338, 121}));
+  EXPECT_EQ(regions[6].name, "knob 7 Low Frequency");
+  EXPECT_EQ(corners(regions[6]), (std::vector<int>{315, 170, 399, 263})) << "a frame taller than wide";
+  EXPECT_EQ(regions[10].name, "switch 11 Bypass light");
+  EXPECT_EQ(regions[11].name, "switch 12 Oversampling");
+  EXPECT_EQ(corners(regions[11]), (std::vector<int>{448, 295, 576, 310}));
+}
 
 TEST(LayoutComparison, ReportsTheShiftOfAMovedControl) {
   std::vector<Control> controls = Defaults();

@@ -80,19 +80,24 @@ TEST_F(Editor, LaysOutTheBackgroundAndTwelveControlsInTheirPlaces) {
     const auto& background = dynamic_cast<ig::IBitmapBase&>(*g.GetControl(0)).GetBitmap();
     EXPECT_EQ(background.W(), 1025);
     EXPECT_EQ(background.H(), 351);
+    EXPECT_EQ(background.W(), kBackgroundBitmap.frameWidth);
+    EXPECT_EQ(background.H(), kBackgroundBitmap.frameHeight);
     EXPECT_EQ(g.GetControl(0)->GetParamIdx(), ig::kNoParameter);
     for (int n = 1; n <= 12; ++n) {
       const EditorControlDefinition& c = kEditorControls[static_cast<std::size_t>(n - 1)];
       SCOPED_TRACE("control " + std::to_string(n));
       const auto& bitmap = dynamic_cast<ig::IBitmapBase&>(Control(n)).GetBitmap();
       EXPECT_EQ(bitmap.GetScale(), 2) << "every bitmap comes from its twice-size resource";
-      EXPECT_EQ(bitmap.N(), c.frames);
+      EXPECT_EQ(bitmap.N(), c.bitmap->frames);
+      // The tools take the frame sizes from the table rather than from the bitmaps.
+      EXPECT_EQ(bitmap.W(), c.bitmap->frameWidth) << c.bitmap->file;
+      EXPECT_EQ(bitmap.H() / bitmap.N(), c.bitmap->frameHeight) << c.bitmap->file;
       EXPECT_EQ(Control(n).GetParamIdx(), c.param);
       const ig::IRECT r = Control(n).GetRECT();
       EXPECT_EQ(r.L, c.x);
       EXPECT_EQ(r.T, c.y);
-      EXPECT_EQ(r.R, c.x + static_cast<float>(bitmap.W()));
-      EXPECT_EQ(r.B, c.y + static_cast<float>(bitmap.H() / bitmap.N()));
+      EXPECT_EQ(r.R, c.Right());
+      EXPECT_EQ(r.B, c.Bottom());
     }
     const ig::IRECT knob1 = Control(1).GetRECT();
     EXPECT_EQ((std::vector<float>{knob1.L, knob1.T, knob1.R, knob1.B}),

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Support.h"
 #include "platform/igraphics/IBitmap.h"
@@ -128,11 +132,16 @@ TEST(Drawing, SavesAPictureForAPersonToLookAt) {
   pointer.Wheel(157, 100, 30.f);
   ASSERT_NE(g->GetTextEntry(), nullptr);
   ASSERT_FALSE(g->GetBubbleControl()->IsHidden());
-  const char* path = "igraphics_test_layout.png";
-  ASSERT_TRUE(g->SaveHeadlessPng(path));
+  // A folder of this run alone: the test programs of other builds may run at the same time.
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("orvel-igraphics-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "layout.png").string();
+  ASSERT_TRUE(g->SaveHeadlessPng(path.c_str()));
   std::ifstream file(path, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
                                          std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(folder);
   const std::shared_ptr<const APIBitmap> saved = APIBitmap::DecodePng(bytes.data(), bytes.size(), 1);
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->PixelWidth(), 600);

@@ -7,6 +7,10 @@
 #include "tools/artwork/PngFile.h"
 #include "tools/artwork/Switches.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace orvel::artwork {
 namespace {
 
@@ -26,32 +30,49 @@ auto selectorFrames(const Selector& selector, Point pivot, double reach) {
 
 } // namespace
 
+std::string BitmapDesign::file() const {
+  const std::string_view name = bitmap->file;
+  const std::size_t dot = name.rfind('.');
+  std::string stored = std::string(name.substr(0, dot)) + "@2x" + std::string(name.substr(dot));
+  std::transform(stored.begin(), stored.end(), stored.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return stored;
+}
+
+int BitmapDesign::pixelWidth() const {
+  return static_cast<int>(bitmap->frameWidth * kPixelsPerPoint);
+}
+
+int BitmapDesign::framePixelHeight() const {
+  return static_cast<int>(bitmap->frameHeight * kPixelsPerPoint);
+}
+
 const std::vector<BitmapDesign>& bitmapSpecs() {
   static const std::vector<BitmapDesign> designs{
-      {"BG@2X.PNG", 2050, 702, 1, Storage::Palette,
+      {&kBackgroundBitmap, Storage::Palette,
        [](cairo_t* cr, const Fonts& fonts, int) { drawBackground(cr, fonts); }},
-      {"KNOB@2X.PNG", 188, 11468, 61, Storage::Palette, knobFrames(drawSkirtedKnob, kKnobPivot, 61)},
-      {"SCREW@2X.PNG", 72, 4392, 61, Storage::Palette, knobFrames(drawTrimScrew, kOutput.pivot, 61)},
-      {"LF@2X.PNG", 168, 744, 4, Storage::Palette,
+      {&kKnobBitmap, Storage::Palette, knobFrames(drawSkirtedKnob, kKnobPivot, kKnobBitmap.frames)},
+      {&kScrewBitmap, Storage::Palette, knobFrames(drawTrimScrew, kOutput.pivot, kScrewBitmap.frames)},
+      {&kLowFrequencyBitmap, Storage::Palette,
        selectorFrames(kLowFrequencySelector, kLowFrequency.pivot, kLowFrequencyReach)},
-      {"HF@2X.PNG", 190, 1330, 7, Storage::Palette,
+      {&kHighFrequencyBitmap, Storage::Palette,
        selectorFrames(kHighFrequencySelector, kHighFrequency.pivot, kHighFrequencyReach)},
-      {"HA@2X.PNG", 110, 486, 3, Storage::Palette,
+      {&kAttenFrequencyBitmap, Storage::Palette,
        selectorFrames(kAttenSelector, kAttenFrequency.pivot, kAttenFrequencyReach)},
-      {"SWD@2X.PNG", 96, 192, 2, Storage::Palette,
+      {&kEngageSwitchBitmap, Storage::Palette,
        [](cairo_t* cr, const Fonts&, int index) { drawToggle(cr, kEngageSwitch.pivot, index == 1); }},
-      {"LIGHT@2X.PNG", 98, 196, 2, Storage::Palette,
+      {&kEngageLampBitmap, Storage::Palette,
        [](cairo_t* cr, const Fonts&, int index) { drawJewelLamp(cr, kEngageLamp.pivot, index == 1); }},
-      {"OVER@2X.PNG", 256, 60, 2, Storage::Rgba,
+      {&kOversamplingBitmap, Storage::Rgba,
        [](cairo_t* cr, const Fonts& fonts, int index) { drawOversamplingSwitch(cr, fonts, index == 1); }},
   };
   return designs;
 }
 
 RenderedBitmap renderBitmap(const BitmapDesign& design, const Fonts& fonts) {
-  RgbaImage strip(design.pixelWidth, design.pixelHeight);
-  for (int i = 0; i < design.frames; ++i) {
-    const Canvas canvas(design.pixelWidth, design.framePixelHeight());
+  RgbaImage strip(design.pixelWidth(), design.pixelHeight());
+  for (int i = 0; i < design.frames(); ++i) {
+    const Canvas canvas(design.pixelWidth(), design.framePixelHeight());
     design.drawFrame(canvas.cr(), fonts, i);
     paste(strip, canvas.image(), 0, i * design.framePixelHeight());
   }

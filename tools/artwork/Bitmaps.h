@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorControls.h"
 #include "tools/artwork/Fonts.h"
 #include "tools/artwork/Quantiser.h"
 #include "tools/artwork/RgbaImage.h"
@@ -8,24 +9,26 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace orvel::artwork {
 
 enum class Storage { Palette, Rgba };
 
-// One of the editor's bitmaps: its file, its pixel size, its frames stacked top to bottom (lowest
+// One of the editor's bitmaps, at twice its size in points, its frames stacked top to bottom (lowest
 // value first), and how to draw frame `index` (0-based) on a canvas of one frame.
 struct BitmapDesign {
-  std::string_view file;
-  int pixelWidth;
-  int pixelHeight;
-  int frames;
+  const EditorBitmap* bitmap;
   Storage storage;
   std::function<void(cairo_t*, const Fonts&, int index)> drawFrame;
 
-  int framePixelHeight() const { return pixelHeight / frames; }
+  // The name the module stores it by: "KNOB.png" is "KNOB@2X.PNG".
+  std::string file() const;
+  int frames() const { return bitmap->frames; }
+  int pixelWidth() const;
+  int framePixelHeight() const;
+  int pixelHeight() const { return framePixelHeight() * frames(); }
 };
 
 // The nine bitmaps, background first.

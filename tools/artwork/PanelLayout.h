@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/EditorControls.h"
+
 // Where every control sits on the panel, in points, and which way its pointer turns. The background's
 // scales and the controls' frames both read these numbers, so a pointer always lands on its legend.
 namespace orvel::artwork {
@@ -14,8 +16,8 @@ struct Point {
   double x, y;
 };
 
-inline constexpr double kPanelWidth = 1025.0;
-inline constexpr double kPanelHeight = 351.0;
+inline constexpr double kPanelWidth = kEditorWidth;
+inline constexpr double kPanelHeight = kEditorHeight;
 inline constexpr double kPixelsPerPoint = 2.0;
 
 // Angles are in degrees, clockwise from twelve o'clock.
@@ -58,18 +60,33 @@ struct Placement {
   Point centre() const { return {origin.x + pivot.x, origin.y + pivot.y}; }
 };
 
-inline constexpr Point kKnobPivot{47.0, 47.0};
-inline constexpr Placement kLowBoost{{244, 27}, 94, 94, kKnobPivot};
-inline constexpr Placement kLowAtten{{375, 27}, 94, 94, kKnobPivot};
-inline constexpr Placement kHighBoost{{553, 27}, 94, 94, kKnobPivot};
-inline constexpr Placement kHighAtten{{684, 27}, 94, 94, kKnobPivot};
-inline constexpr Placement kBandwidth{{465, 166}, 94, 94, kKnobPivot};
-inline constexpr Placement kOutput{{852, 302}, 36, 36, {18.0, 18.0}};
-inline constexpr Placement kLowFrequency{{315, 170}, 84, 93, {42.0, 50.0}};
-inline constexpr Placement kHighFrequency{{618, 170}, 95, 95, {47.5, 47.5}};
-inline constexpr Placement kAttenFrequency{{832, 39}, 55, 81, {27.5, 47.0}};
-inline constexpr Placement kEngageSwitch{{205, 190}, 48, 48, {24.0, 24.0}};
-inline constexpr Placement kEngageLamp{{801, 132}, 49, 49, {24.5, 24.5}};
-inline constexpr Placement kOversampling{{448, 295}, 128, 15, {64.0, 7.5}};
+// The editor's control of that name, turning about the given pivot or else its frame's middle.
+constexpr Placement placed(std::string_view name) {
+  const EditorControlDefinition& control = EditorControl(name);
+  const double width = control.bitmap->frameWidth;
+  const double height = control.bitmap->frameHeight;
+  return {{control.x, control.y}, width, height, {width / 2.0, height / 2.0}};
+}
+constexpr Placement placed(std::string_view name, Point pivot) {
+  Placement placement = placed(name);
+  placement.pivot = pivot;
+  return placement;
+}
+
+inline constexpr Placement kLowBoost = placed("Low Boost");
+inline constexpr Placement kLowAtten = placed("Low Atten");
+inline constexpr Placement kHighBoost = placed("High Boost");
+inline constexpr Placement kHighAtten = placed("High Atten");
+inline constexpr Placement kBandwidth = placed("High Bandwidth");
+inline constexpr Placement kOutput = placed("Output");
+// Two selectors turn about a point below their frames' middles.
+inline constexpr Placement kLowFrequency = placed("Low Frequency", {42.0, 50.0});
+inline constexpr Placement kHighFrequency = placed("High Freqency");
+inline constexpr Placement kAttenFrequency = placed("High Atten Freqency", {27.5, 47.0});
+inline constexpr Placement kEngageSwitch = placed("Bypass");
+inline constexpr Placement kEngageLamp = placed("Bypass light");
+inline constexpr Placement kOversampling = placed("Oversampling");
+// The five knobs share one bitmap, which turns about its frame's middle.
+inline constexpr Point kKnobPivot{kKnobBitmap.frameWidth / 2.0, kKnobBitmap.frameHeight / 2.0};
 
 } // namespace orvel::artwork

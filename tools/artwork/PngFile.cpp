@@ -1,11 +1,13 @@
 #include "tools/artwork/PngFile.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace orvel::artwork {
 namespace {
@@ -139,10 +141,18 @@ std::vector<std::uint8_t> encodeRgbaPng(const RgbaImage& image) {
 }
 
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  // Written beside the target and renamed over it: a failed write leaves no half-written file and
+  // keeps the one it was to replace.
+  const std::filesystem::path partial = path.string() + ".partial-" + std::to_string(::getpid());
+  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   file.close();
-  if (!file) {
+  std::error_code error;
+  if (file) {
+    std::filesystem::rename(partial, path, error);
+  }
+  if (!file || error) {
+    std::filesystem::remove(partial, error);
     throw std::runtime_error("cannot write " + path.string());
   }
 }

@@ -15,7 +15,8 @@ std::vector<std::uint8_t> encodePalettePng(const IndexedImage& image);
 // 8-bit RGBA PNG (colour type 6) with straight alpha.
 std::vector<std::uint8_t> encodeRgbaPng(const RgbaImage& image);
 
-// Throws std::runtime_error naming the path when the file cannot be written whole.
+// Throws std::runtime_error naming the path when the file cannot be written whole; the path then
+// holds what it held before.
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 } // namespace orvel::artwork

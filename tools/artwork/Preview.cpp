@@ -3,30 +3,23 @@
 #include "tools/artwork/PanelLayout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
-#include <string_view>
+#include <string>
 
 namespace orvel::artwork {
 namespace {
 
-struct PanelControl {
-  std::string_view bitmap;
-  const Placement& placement;
-  int newInstanceFrame; // what the defaults show: "High Bandwidth" 10, "Output" 0, "Bypass" on ...
-};
+// The frame (1-based) that each of the editor's controls shows on a new plug-in: "High Bandwidth"
+// at 10, "Output" at 0, "Bypass" on ...
+constexpr int kNewInstanceFrames[] = {1, 1, 1, 1, 61, 31, 1, 1, 3, 2, 2, 1};
+static_assert(std::size(kNewInstanceFrames) == kEditorControls.size());
 
-const PanelControl kControls[] = {
-    {"KNOB@2X.PNG", kLowBoost, 1},    {"KNOB@2X.PNG", kLowAtten, 1},    {"KNOB@2X.PNG", kHighBoost, 1},
-    {"KNOB@2X.PNG", kHighAtten, 1},   {"KNOB@2X.PNG", kBandwidth, 61},  {"SCREW@2X.PNG", kOutput, 31},
-    {"LF@2X.PNG", kLowFrequency, 1},  {"HF@2X.PNG", kHighFrequency, 1}, {"HA@2X.PNG", kAttenFrequency, 3},
-    {"SWD@2X.PNG", kEngageSwitch, 2}, {"LIGHT@2X.PNG", kEngageLamp, 2}, {"OVER@2X.PNG", kOversampling, 1},
-};
-
-const RenderedBitmap& find(const std::vector<RenderedBitmap>& rendered, std::string_view file) {
+const RenderedBitmap& find(const std::vector<RenderedBitmap>& rendered, const EditorBitmap& bitmap) {
   const auto it = std::find_if(rendered.begin(), rendered.end(),
-                               [file](const RenderedBitmap& r) { return r.design->file == file; });
+                               [&bitmap](const RenderedBitmap& r) { return r.design->bitmap == &bitmap; });
   if (it == rendered.end()) {
-    throw std::invalid_argument("no rendered bitmap " + std::string(file));
+    throw std::invalid_argument(std::string("no rendered bitmap ") + bitmap.file);
   }
   return *it;
 }
@@ -34,15 +27,14 @@ const RenderedBitmap& find(const std::vector<RenderedBitmap>& rendered, std::str
 } // namespace
 
 RgbaImage composePanel(const std::vector<RenderedBitmap>& rendered, std::optional<int> frame, bool halfSize) {
-  RgbaImage panel = find(rendered, "BG@2X.PNG").shown;
-  for (const PanelControl& control : kControls) {
-    const RenderedBitmap& bitmap = find(rendered, control.bitmap);
-    const int frames = bitmap.design->frames;
-    const int shown = std::clamp(frame.value_or(control.newInstanceFrame), 1, frames);
+  RgbaImage panel = find(rendered, kBackgroundBitmap).shown;
+  for (std::size_t i = 0; i < kEditorControls.size(); ++i) {
+    const EditorControlDefinition& control = kEditorControls[i];
+    const RenderedBitmap& bitmap = find(rendered, *control.bitmap);
+    const int shown = std::clamp(frame.value_or(kNewInstanceFrames[i]), 1, bitmap.design->frames());
     const int rows = bitmap.design->framePixelHeight();
-    composeOver(panel, bitmap.shown, (shown - 1) * rows, rows,
-                static_cast<int>(control.placement.origin.x * kPixelsPerPoint),
-                static_cast<int>(control.placement.origin.y * kPixelsPerPoint));
+    composeOver(panel, bitmap.shown, (shown - 1) * rows, rows, static_cast<int>(control.x * kPixelsPerPoint),
+                static_cast<int>(control.y * kPixelsPerPoint));
   }
   return halfSize ? halve(panel) : panel;
 }

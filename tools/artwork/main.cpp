@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     if (!out.empty()) {
       std::filesystem::create_directories(out);
       for (const orvel::artwork::RenderedBitmap& bitmap : rendered) {
-        orvel::artwork::writeFile(out / bitmap.design->file, bitmap.png);
+        orvel::artwork::writeFile(out / bitmap.design->file(), bitmap.png);
       }
     }
     if (!preview.empty()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 namespace orvel::compare {
 
@@ -168,7 +169,7 @@ double ShiftedMean(const SmoothImage& a, const SmoothImage& b, const PixelRegion
   return count > 0 ? sum / static_cast<double>(count) : std::numeric_limits<double>::infinity();
 }
 
-RegionComparison CompareRegion(const char* name, const SmoothImage& a, const SmoothImage& b,
+RegionComparison CompareRegion(const std::string& name, const SmoothImage& a, const SmoothImage& b,
                                const PixelRegion& region, int searchRadius, int tile) {
   const Errors aligned = RegionErrors(a, b, region, tile);
   RegionComparison result{name, aligned.mean, aligned.worstTile, aligned.worstTileX, aligned.worstTileY, 0,
@@ -189,23 +190,25 @@ RegionComparison CompareRegion(const char* name, const SmoothImage& a, const Smo
 } // namespace
 
 const std::vector<EditorRegion>& EditorControlRegions() {
-  static const std::vector<EditorRegion> regions{
-      {"knob 1 Low Boost", 244, 27, 338, 121},           {"knob 2 Low Atten", 375, 27, 469, 121},
-      {"knob 3 High Boost", 553, 27, 647, 121},          {"knob 4 High Atten", 684, 27, 778, 121},
-      {"knob 5 High Bandwidth", 465, 166, 559, 260},     {"knob 6 Output", 852, 302, 888, 338},
-      {"knob 7 Low Frequency", 315, 170, 399, 263},      {"knob 8 High Freqency", 618, 170, 713, 265},
-      {"knob 9 High Atten Freqency", 832, 39, 887, 120}, {"switch 10 Bypass", 205, 190, 253, 238},
-      {"switch 11 Bypass light", 801, 132, 850, 181},    {"switch 12 Oversampling", 448, 295, 576, 310},
-  };
+  static const std::vector<EditorRegion> regions = [] {
+    std::vector<EditorRegion> made;
+    for (const EditorControlDefinition& control : kEditorControls) {
+      const std::string kind = control.kind == EditorControlKind::Knob ? "knob " : "switch ";
+      made.push_back({kind + std::to_string(made.size() + 1) + " " + control.name,
+                      static_cast<int>(control.x), static_cast<int>(control.y),
+                      static_cast<int>(control.Right()), static_cast<int>(control.Bottom())});
+    }
+    return made;
+  }();
   return regions;
 }
 
 LayoutComparison CompareLayouts(const RgbaImage& a, const RgbaImage& b, int searchRadius) {
   LayoutComparison result;
   result.sameSize = a.width == b.width && a.height == b.height;
-  const double pixelsPerPoint = static_cast<double>(a.width) / kEditorPointsWide;
+  const double pixelsPerPoint = static_cast<double>(a.width) / kEditorWidth;
   const bool editorShaped =
-      a.width > 0 && static_cast<int>(std::lround(kEditorPointsHigh * pixelsPerPoint)) == a.height;
+      a.width > 0 && static_cast<int>(std::lround(kEditorHeight * pixelsPerPoint)) == a.height;
   if (!result.sameSize || !editorShaped)
     return result;
   result.pixelsPerPoint = pixelsPerPoint;

@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorControls.h"
 #include "tools/layout-compare/PngPicture.h"
 
 namespace orvel::compare {
 
 // A part of the editor in points: left, top, right, bottom.
 struct EditorRegion {
-  const char* name;
+  std::string name;
   int left;
   int top;
   int right;
   int bottom;
 };
 
-// The editor's size in points and its twelve controls' rectangles, in the order of the layout.
-constexpr int kEditorPointsWide = 1025;
-constexpr int kEditorPointsHigh = 351;
+// The editor's twelve controls' rectangles, in the order of the layout, named by kind, number and
+// name ("knob 1 Low Boost").
 const std::vector<EditorRegion>& EditorControlRegions();
 
 struct RegionComparison {
