@@ -173,12 +173,31 @@ TEST_F(HostAudioFile, TheOutputFormatFollowsTheNameThenTheInput) {
       {"o.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
       {"o.flac", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
       {"no-extension", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
-      {"o.unknown", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, "double", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE},
+      {"o.w64", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "", SF_FORMAT_W64 | SF_FORMAT_FLOAT},
+      {"o.rf64", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "pcm24", SF_FORMAT_RF64 | SF_FORMAT_PCM_24},
+      {"o.caf", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, "", SF_FORMAT_CAF | SF_FORMAT_DOUBLE},
+      {"o.au", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "pcm16", SF_FORMAT_AU | SF_FORMAT_PCM_16},
+      {"o.ogg", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+      {"o.opus", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+      {"o.mp3", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.output) + " " + c.encoding);
     EXPECT_EQ(OutputFormat(c.output, c.input, c.encoding, 2, 48000), c.expected);
   }
+  // Names libsndfile could take but that would give a misleading file: refused, the choices named.
+  for (const char* name : {"o.xyz", "o.raw", "o.wavex", "o.mat5"}) {
+    try {
+      OutputFormat(name, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "", 2, 48000);
+      ADD_FAILURE() << name << " was taken";
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(".wav, .w64, .rf64, .aif, .aiff, .flac, .caf, .au"),
+                std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_THROW(OutputFormat("o.ogg", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "pcm16", 2, 48000), UsageError)
+      << "a codec's file has no --format";
   EXPECT_THROW(OutputFormat("o.flac", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "", 2, 48000), UsageError)
       << "FLAC holds no floats";
   EXPECT_THROW(OutputFormat("o.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "float", 2, 48000), UsageError);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 
@@ -60,13 +61,34 @@ int64_t AudioFileReader::Read(float* const* channels, int64_t frames) {
   return done;
 }
 
+AudioFileWriter::AudioFileWriter(const OutputFile& output, int format, int channels, int sampleRate,
+                                 int64_t wavDataLimit)
+    : AudioFileWriter(output.TemporaryPath(), output.Name(), format, channels, sampleRate, wavDataLimit) {}
+
+AudioFileWriter::AudioFileWriter(const std::string& path, int format, int channels, int sampleRate)
+    : AudioFileWriter(path, path, format, channels, sampleRate, 0) {}
+
+bool LimitsToFullScale(int format) {
+  const int encoding = format & 0xFFFF;
+  return encoding >= 0x0001 && encoding <= 0x0005;
+}
+
 void AudioFileWriter::Write(const float* const* channels, int64_t frames) {
+  const bool limits = LimitsToFullScale(mFormat);
   for (int64_t start = 0; start < frames; start += kTransferFrames) {
     const int64_t count = std::min(kTransferFrames, frames - start);
     for (int c = 0; c < mChannels; ++c)
-      for (int64_t f = 0; f < count; ++f)
-        mInterleaved[static_cast<size_t>(f * mChannels + c)] = channels[c][start + f];
-    WriteInterleaved(*mFile, mInterleaved.data(), count, mPath);
+      for (int64_t f = 0; f < count; ++f) {
+        const float sample = channels[c][start + f];
+        const float magnitude = std::fabs(sample);
+        if (limits && magnitude > 1.0f)
+          ++mLevels.limited;
+        mLevels.peak = std::max(mLevels.peak, limits ? std::min(magnitude, 1.0f) : magnitude);
+        mInterleaved[static_cast<size_t>(f * mChannels + c)] = sample;
+      }
+    MakeRoom(count);
+    WriteInterleaved(*mFile, mInterleaved.data(), count, mShown);
+    mFrames += count;
   }
 }
 

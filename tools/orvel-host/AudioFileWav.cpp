@@ -35,16 +35,17 @@ void WriteInterleaved(AudioFileStream& file, const float* interleaved, int64_t f
   file.WriteFrames(interleaved, frames);
 }
 
-AudioFileWriter::AudioFileWriter(const std::string& path, int format, int channels, int sampleRate)
-    : mPath(path), mChannels(channels), mFormat(format) {
+AudioFileWriter::AudioFileWriter(const std::string& path, const std::string& shown, int format, int channels,
+                                 int sampleRate, int64_t)
+    : mPath(path), mShown(shown), mChannels(channels), mFormat(format) {
   if ((format & kContainerMask) != kWavContainer || !IsWritableWavEncoding(format & kEncodingMask))
-    throw HostError("cannot write " + path + ": " + FormatName(format) + " cannot be written by this build");
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    throw HostError("cannot write " + path + ": it is a folder");
-  mFile.reset(WavStream::Create(path, format & kEncodingMask, channels, sampleRate).release());
+    throw HostError("cannot write " + mShown + ": " + FormatName(format) + " cannot be written by this build");
+  mFile.reset(WavStream::Create(mPath, format & kEncodingMask, channels, sampleRate).release());
   mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }
+
+// The codec refuses to outgrow a WAV header itself.
+void AudioFileWriter::MakeRoom(int64_t) {}
 
 void AudioFileWriter::Close() {
   if (!mFile)
@@ -61,8 +62,8 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
   static_cast<void>(sampleRate);
   const std::string extension = LoweredExtension(outputPath);
   if (!extension.empty() && extension != "wav")
-    throw UsageError("this build writes WAV files only: name the output " +
-                     std::filesystem::path(outputPath).stem().string() + ".wav");
+    throw UsageError("cannot write \"." + extension + "\" files; name the output with one of " +
+                     OutputExtensions());
   int subtype = 0;
   if (!encoding.empty()) {
     subtype = EncodingOption(encoding);
@@ -78,6 +79,10 @@ std::string FormatName(int format) {
       (format & kContainerMask) == kWavContainer ? "WAV (Microsoft)" : "unknown container";
   const Encoding* known = EncodingCoded(format & kEncodingMask);
   return container + ", " + (known ? known->description : "unknown encoding");
+}
+
+std::string OutputExtensions() {
+  return ".wav";
 }
 
 int FloatWavFormat() {

@@ -9,6 +9,7 @@
 
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/OutputFile.h"
 #include "tools/orvel-host/PluginSession.h"
 
 namespace orvel::host {
@@ -105,6 +106,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   CLI::App app("A stand-in host that loads the Orvel plug-in module through its exports and drives it.",
                "orvel-host");
   app.require_subcommand(0, 1);
+  // A path such as /tmp/out.wav is a path on Windows too.
+  app.allow_windows_style_options(false);
   app.footer(kFooter);
   CommonOptions common;
   bool version = false;
@@ -256,6 +259,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       return EditorCommand(editorRequest, console);
     }
     return Misused(err, "a command is needed: " + CommandList(), Hint(argc, argv));
+  } catch (const Interrupted& interruption) {
+    return interruption.ExitCode();
   } catch (const UsageError& error) {
     return Misused(err, error.what(), error.Hint().empty() ? Hint(argc, argv) : error.Hint());
   } catch (const HostError& error) {

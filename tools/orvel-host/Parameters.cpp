@@ -14,7 +14,6 @@ namespace {
 
 // Longer than any display text, so that no text is cut.
 constexpr int32_t kUnlimitedText = 256;
-constexpr size_t kEditorStateBytes = 12;
 
 void Check(AAX_Result result, const std::string& call) {
   if (result != AAX_SUCCESS)
@@ -150,10 +149,10 @@ FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect,
     final.values.push_back(std::move(value));
   }
   const std::optional<std::vector<unsigned char>> state = SavedChunk(effect);
-  if (state && state->size() >= kEditorStateBytes + 8 * final.values.size()) {
+  if (state && state->size() >= kStateHeadBytes + 8 * final.values.size()) {
     final.fromStateChunk = true;
     for (size_t i = 0; i < final.values.size(); ++i)
-      std::memcpy(&final.values[i].value, state->data() + kEditorStateBytes + 8 * i, sizeof(double));
+      std::memcpy(&final.values[i].value, state->data() + kStateHeadBytes + 8 * i, sizeof(double));
   }
   return final;
 }

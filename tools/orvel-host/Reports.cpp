@@ -1,6 +1,7 @@
 #include "tools/orvel-host/Reports.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <variant>
@@ -116,9 +117,14 @@ Json ValuesJson(const FinalValues& values) {
   return json;
 }
 
+// The peak in decibels relative to full scale, rounded to hundredths.
+double PeakDbfs(float peak) {
+  return std::round(2000.0 * std::log10(static_cast<double>(peak))) / 100.0;
+}
+
 void PrintValues(std::ostream& out, const FinalValues& values) {
   out << "params      "
-      << (values.fromStateChunk ? "plain values, from the saved state:"
+      << (values.fromStateChunk ? "plain values:"
                                 : "normalised values (the module gives no saved state):")
       << '\n';
   for (const ParameterValue& value : values.values)
@@ -295,6 +301,8 @@ Json RenderSummaryJson(const RenderSummary& summary) {
   json["latency"] = summary.latency;
   json["block"] = summary.block;
   json["raw"] = summary.raw;
+  json["peakDbfs"] = summary.peak > 0.0f ? Json(PeakDbfs(summary.peak)) : Json(nullptr);
+  json["limitedSamples"] = summary.limited ? Json(*summary.limited) : Json(nullptr);
   json["paramSource"] = summary.params.fromStateChunk ? "state chunk" : "normalized";
   json["params"] = Json::object();
   json["paramText"] = Json::object();
@@ -319,6 +327,11 @@ void PrintRenderSummary(std::ostream& out, const RenderSummary& summary) {
   line("latency", std::to_string(summary.latency) +
                       (summary.raw ? " (output as the plug-in gave it)" : " (output aligned to the input)"));
   line("block", std::to_string(summary.block));
+  char peak[32];
+  std::snprintf(peak, sizeof peak, "%.2f dBFS", PeakDbfs(summary.peak));
+  line("peak", summary.peak > 0.0f ? peak : "silent");
+  if (summary.limited)
+    line("limited", std::to_string(*summary.limited) + " samples to full scale");
   PrintValues(out, summary.params);
 }
 
