@@ -371,7 +371,7 @@ TEST_F(HostCli, DescribeAndParamsPrintTheirJson) {
   EXPECT_EQ(list[0], Json::parse(R"({"id": "", "name": "Master Bypass", "type": "bool", "steps": 2,
     "discrete": true, "automatable": true, "switch": true, "min": "bypass", "max": "on", "minValue": null,
     "maxValue": null, "unit": "", "default": "bypass", "defaultNormalized": 0.0, "text": "bypass",
-    "normalized": 0.0})"));
+    "normalized": 0.0, "valueTexts": []})"));
   EXPECT_EQ(list[6]["min"], "-12.00dB");
   EXPECT_EQ(list[6]["max"], "12.00dB");
   EXPECT_EQ(list[6]["unit"], "dB");

@@ -47,6 +47,9 @@ std::string LoweredExtension(const std::string& path) {
 }
 
 int64_t AudioFileReader::Read(float* const* channels, int64_t frames) {
+  // Not before: a file that states thousands of channels is refused before it costs memory.
+  if (mInterleaved.empty())
+    mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
   int64_t done = 0;
   while (done < frames) {
     const int64_t wanted = std::min(kTransferFrames, frames - done);

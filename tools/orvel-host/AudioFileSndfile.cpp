@@ -130,7 +130,6 @@ AudioFileReader::AudioFileReader(const std::string& path) : mPath(path) {
   mFormat = info.format;
   // A stream may state no length, or a bogus one.
   mFrames = info.frames >= 0 && info.frames < SF_COUNT_MAX ? info.frames : -1;
-  mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }
 
 int64_t ReadInterleaved(AudioFileStream& file, float* interleaved, int64_t frames, const std::string& path) {

@@ -24,7 +24,6 @@ AudioFileReader::AudioFileReader(const std::string& path) : mPath(path) {
   mSampleRate = mFile->SampleRate();
   mFormat = kWavContainer | mFile->Encoding();
   mFrames = mFile->Frames();
-  mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }
 
 int64_t ReadInterleaved(AudioFileStream& file, float* interleaved, int64_t frames, const std::string&) {

@@ -156,12 +156,6 @@ std::string DumpJson(const Json& json) {
   return Safe(json).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string ExactNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
 Json RecordedCallJson(const RecordedCall& call) {
   Json json;
   json["call"] = call.Name();
@@ -250,6 +244,17 @@ void PrintRegistration(std::ostream& out, const RegistrationRecord& registration
   }
 }
 
+namespace {
+
+Json ValueTextsJson(const HostParameter& parameter) {
+  Json json = Json::array();
+  for (const HostParameter::ValueText& value : parameter.valueTexts)
+    json.push_back({{"value", value.shown}, {"text", value.text}});
+  return json;
+}
+
+} // namespace
+
 Json ParametersJson(const AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters) {
   Json json = Json::array();
   for (const HostParameter& parameter : parameters)
@@ -268,7 +273,8 @@ Json ParametersJson(const AAX_IACFEffectParameters& effect, const std::vector<Ho
                     {"default", parameter.defaultText},
                     {"defaultNormalized", parameter.defaultNormalized},
                     {"text", CurrentText(effect, parameter)},
-                    {"normalized", CurrentNormalized(effect, parameter)}});
+                    {"normalized", CurrentNormalized(effect, parameter)},
+                    {"valueTexts", ValueTextsJson(parameter)}});
   return json;
 }
 
@@ -285,6 +291,12 @@ void PrintParameters(std::ostream& out, const AAX_IACFEffectParameters& effect,
         << (parameter.unit.empty() ? "-" : parameter.unit) << std::setw(10) << parameter.defaultText
         << std::setw(10) << CurrentText(effect, parameter) << std::setw(7) << parameter.steps << kind
         << (parameter.IsSwitch() ? ", on/off" : "") << '\n';
+    if (!parameter.valueTexts.empty()) {
+      out << std::string(5, ' ') << "values:";
+      for (const HostParameter::ValueText& value : parameter.valueTexts)
+        out << "  " << value.shown << ' ' << value.text;
+      out << '\n';
+    }
   }
 }
 

@@ -65,7 +65,4 @@ struct StateSummary {
 Json StateSummaryJson(const StateSummary& summary);
 void PrintStateSummary(std::ostream& out, const StateSummary& summary);
 
-// A double as text that reads back to the same double.
-std::string ExactNumber(double value);
-
 } // namespace orvel::host
