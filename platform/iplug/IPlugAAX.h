@@ -11,7 +11,10 @@ namespace iplug {
 
 // The framework's AAX plug-in: the host interface, the audio processor and the editor delegate
 // of one instance.
-class IPlugAAX : public IPlugAPIBase, public IPlugProcessor, public AAX_CIPlugParameters, public IParameterTexts {
+class IPlugAAX : public IPlugAPIBase,
+                 public IPlugProcessor,
+                 public AAX_CIPlugParameters,
+                 public IParameterTexts {
 public:
   IPlugAAX(const InstanceInfo& info, const PlugInConfiguration& config);
 

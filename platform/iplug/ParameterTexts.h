@@ -19,7 +19,8 @@ public:
   virtual AAX_Result GetDisplayTextCount(AAX_CParamID id, int32_t* count) const = 0;
   // Entry index in the order added: its plain value and its text. AAX_ERROR_INVALID_ARGUMENT for
   // an index out of range or a null pointer.
-  virtual AAX_Result GetDisplayText(AAX_CParamID id, int32_t index, double* value, AAX_IString* text) const = 0;
+  virtual AAX_Result GetDisplayText(AAX_CParamID id, int32_t index, double* value,
+                                    AAX_IString* text) const = 0;
 
 protected:
   ~IParameterTexts() = default;

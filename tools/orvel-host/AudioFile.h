@@ -101,14 +101,15 @@ private:
   int mChannels = 0;
   int mFormat = 0;
   int64_t mFrames = 0;
-  int64_t mWavDataLimit = 0; // 0: never RF64
+  int64_t mWavDataLimit = 0;              // 0: never RF64
   std::unique_ptr<OutputFile> mLargeFile; // the RF64 copy that replaces the file when finished
   WrittenLevels mLevels;
   std::vector<float> mInterleaved;
 };
 
 // The format an output file is written in: the container that its name's extension asks for
-// (".wav", ".aif" or ".aiff", ".flac", ...: see OutputExtensions), else the input's; the encoding that `encoding` names
+// (".wav", ".aif" or ".aiff", ".flac", ...: see OutputExtensions), else the input's; the encoding that
+// `encoding` names
 // ("pcm16", "pcm24", "pcm32", "float", "double"), else the input's when it is float or double,
 // else 32-bit float where the container holds floats, else the input's. Throws UsageError for an
 // unknown encoding or one the container cannot hold.

@@ -44,10 +44,17 @@ struct OutputContainer {
 };
 
 constexpr OutputContainer kOutputContainers[] = {
-    {"wav", SF_FORMAT_WAV, 0},   {"w64", SF_FORMAT_W64, 0},   {"rf64", SF_FORMAT_RF64, 0},
-    {"aif", SF_FORMAT_AIFF, 0},  {"aiff", SF_FORMAT_AIFF, 0}, {"flac", SF_FORMAT_FLAC, 0},
-    {"caf", SF_FORMAT_CAF, 0},   {"au", SF_FORMAT_AU, 0},     {"ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
-    {"opus", SF_FORMAT_OGG, SF_FORMAT_OPUS}, {"mp3", SF_FORMAT_MPEG, SF_FORMAT_MPEG_LAYER_III},
+    {"wav", SF_FORMAT_WAV, 0},
+    {"w64", SF_FORMAT_W64, 0},
+    {"rf64", SF_FORMAT_RF64, 0},
+    {"aif", SF_FORMAT_AIFF, 0},
+    {"aiff", SF_FORMAT_AIFF, 0},
+    {"flac", SF_FORMAT_FLAC, 0},
+    {"caf", SF_FORMAT_CAF, 0},
+    {"au", SF_FORMAT_AU, 0},
+    {"ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
+    {"opus", SF_FORMAT_OGG, SF_FORMAT_OPUS},
+    {"mp3", SF_FORMAT_MPEG, SF_FORMAT_MPEG_LAYER_III},
 };
 
 // Whether this libsndfile writes the container, with its codec or with some encoding.
@@ -180,7 +187,8 @@ void AudioFileWriter::MakeRoom(int64_t frames) {
   info.format = SF_FORMAT_RF64 | (mFormat & SF_FORMAT_SUBMASK);
   mFile = OpenForWriting(mLargeFile->TemporaryPath(), mShown, info);
   std::vector<char> bytes(static_cast<size_t>(kTransferFrames * frameBytes));
-  for (sf_count_t got = 0; (got = sf_read_raw(wav.get(), bytes.data(), static_cast<sf_count_t>(bytes.size()))) > 0;)
+  for (sf_count_t got = 0;
+       (got = sf_read_raw(wav.get(), bytes.data(), static_cast<sf_count_t>(bytes.size()))) > 0;)
     if (sf_write_raw(mFile.get(), bytes.data(), got) != got)
       throw HostError("cannot write " + mShown + ": " + sf_strerror(mFile.get()));
   mFormat = info.format;
@@ -202,9 +210,9 @@ void AudioFileWriter::Close() {
   SF_INFO info{};
   const SoundFile written(sf_open(mPath.c_str(), SFM_READ, &info));
   if (!written || info.frames != mFrames)
-    throw HostError("cannot finish " + mShown + ": its header counts " + std::to_string(written ? info.frames : 0) +
-                    " of the " + std::to_string(mFrames) + " frames written (too long for " +
-                    ContainerName(mFormat) + "; try .rf64, .w64 or .caf)");
+    throw HostError("cannot finish " + mShown + ": its header counts " +
+                    std::to_string(written ? info.frames : 0) + " of the " + std::to_string(mFrames) +
+                    " frames written (too long for " + ContainerName(mFormat) + "; try .rf64, .w64 or .caf)");
 }
 
 int OutputFormat(const std::string& outputPath, int inputFormat, const std::string& encoding, int channels,
@@ -235,9 +243,9 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
   SF_INFO info{0, sampleRate, channels, container | subtype, 0, 0};
   if (!sf_format_check(&info))
     throw UsageError(ContainerName(container) + " files cannot hold " + EncodingName(subtype) + " samples" +
-                     (codec != 0 ? " at " + std::to_string(sampleRate) + " Hz"
-                                 : encoding.empty() ? ": choose an encoding with --format"
-                                                    : ": choose another --format"));
+                     (codec != 0         ? " at " + std::to_string(sampleRate) + " Hz"
+                      : encoding.empty() ? ": choose an encoding with --format"
+                                         : ": choose another --format"));
   return container | subtype;
 }
 

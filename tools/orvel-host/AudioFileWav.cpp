@@ -38,7 +38,8 @@ AudioFileWriter::AudioFileWriter(const std::string& path, const std::string& sho
                                  int sampleRate, int64_t)
     : mPath(path), mShown(shown), mChannels(channels), mFormat(format) {
   if ((format & kContainerMask) != kWavContainer || !IsWritableWavEncoding(format & kEncodingMask))
-    throw HostError("cannot write " + mShown + ": " + FormatName(format) + " cannot be written by this build");
+    throw HostError("cannot write " + mShown + ": " + FormatName(format) +
+                    " cannot be written by this build");
   mFile.reset(WavStream::Create(mPath, format & kEncodingMask, channels, sampleRate).release());
   mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }

@@ -94,7 +94,8 @@ template <typename T> T Limited(const char* option, T value, T low, T high, cons
   const T limited = std::clamp(value, low, high);
   if (limited != value) {
     std::ostringstream warning;
-    warning << option << ' ' << value << " is outside " << low << " .. " << high << "; limited to " << limited;
+    warning << option << ' ' << value << " is outside " << low << " .. " << high << "; limited to "
+            << limited;
     console.Warn(warning.str());
   }
   return limited;

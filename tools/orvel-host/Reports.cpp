@@ -124,8 +124,7 @@ double PeakDbfs(float peak) {
 
 void PrintValues(std::ostream& out, const FinalValues& values) {
   out << "params      "
-      << (values.fromStateChunk ? "plain values:"
-                                : "normalised values (the module gives no saved state):")
+      << (values.fromStateChunk ? "plain values:" : "normalised values (the module gives no saved state):")
       << '\n';
   for (const ParameterValue& value : values.values)
     out << "  " << std::left << std::setw(22) << value.name << std::setw(12) << value.text

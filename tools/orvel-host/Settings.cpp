@@ -175,11 +175,9 @@ const HostParameter& FindParameter(const std::vector<HostParameter>& parameters,
     return *caseless;
   const std::vector<std::string> nearest = NearestNames(names, name);
   if (!nearest.empty())
-    throw UsageError("unknown parameter " + Echoed(name) + "; did you mean " +
-                         Listed(nearest, " or ") + "?",
+    throw UsageError("unknown parameter " + Echoed(name) + "; did you mean " + Listed(nearest, " or ") + "?",
                      kNamesHint);
-  throw UsageError("unknown parameter " + Echoed(name) + "; the parameters are " +
-                       Listed(names, " and "),
+  throw UsageError("unknown parameter " + Echoed(name) + "; the parameters are " + Listed(names, " and "),
                    kNamesHint);
 }
 
@@ -194,8 +192,8 @@ double NormalizedFromText(const AAX_IACFEffectParameters& effect, const HostPara
   const std::optional<NumberWithUnit> number = ReadNumber(display);
   const bool numberExpected = parameter.minNumber.has_value();
   const auto refuse = [&] {
-    return UsageError("parameter " + Quoted(parameter.name) + " does not take " + Echoed(text) +
-                          ": give " + RangeText(parameter),
+    return UsageError("parameter " + Quoted(parameter.name) + " does not take " + Echoed(text) + ": give " +
+                          RangeText(parameter),
                       "see 'orvel-host params' for every range");
   };
   if (numberExpected &&
@@ -212,8 +210,8 @@ double NormalizedFromText(const AAX_IACFEffectParameters& effect, const HostPara
       !std::isfinite(normalized))
     throw refuse();
   if (beyond)
-    console.Warn(Echoed(parameter.name + "=" + Trimmed(text)) + " is beyond what a double holds; limited to " +
-                 TextAt(effect, parameter, normalized));
+    console.Warn(Echoed(parameter.name + "=" + Trimmed(text)) +
+                 " is beyond what a double holds; limited to " + TextAt(effect, parameter, normalized));
   else if (numberExpected && (number->number < *parameter.minNumber || number->number > *parameter.maxNumber))
     console.Warn(parameter.name + "=" + Trimmed(text) + " is outside " + parameter.minText + " .. " +
                  parameter.maxText + "; limited to " + TextAt(effect, parameter, normalized));

@@ -124,7 +124,7 @@ void WriteStateFile(const std::string& path, const std::vector<unsigned char>& b
 }
 
 size_t RestoreStateFile(AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters,
-                      const std::string& path, const Console& console) {
+                        const std::string& path, const Console& console) {
   const std::vector<unsigned char> bytes = ReadStateFile(path);
   if (const char* container = AudioContainerOf(bytes))
     throw HostError("not a state file: " + path + " starts as " + container + " audio file does");
@@ -155,7 +155,9 @@ size_t RestoreStateFile(AAX_IACFEffectParameters& effect, const std::vector<Host
   for (size_t i = read + 1; i < names.size(); ++i)
     kept += std::string(kept.empty() ? "" : ", ") + "\"" + names[i] + "\"";
   what += "\"" + names[read] + "\" was set to 0";
-  console.Warn(what + (kept.empty() ? "" : "; " + kept + " kept " + (read + 2 == names.size() ? "its value" : "their values")));
+  console.Warn(what + (kept.empty() ? ""
+                                    : "; " + kept + " kept " +
+                                          (read + 2 == names.size() ? "its value" : "their values")));
   return bytes.size();
 }
 

@@ -40,6 +40,6 @@ void WriteStateFile(const std::string& path, const std::vector<unsigned char>& b
 // leaves as it was. Returns the file's length. Throws HostError for a file that starts as an
 // audio file does.
 size_t RestoreStateFile(AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters,
-                      const std::string& path, const Console& console);
+                        const std::string& path, const Console& console);
 
 } // namespace orvel::host

@@ -35,17 +35,17 @@ int VersionCommand(const std::string& modulePath, const Console& console) {
   std::snprintf(sdkText, sizeof sdkText, "0x%016llX", static_cast<unsigned long long>(sdk));
   const std::string name = effect && !effect->names.empty() ? effect->names.front() : std::string();
   if (console.json) {
-    console.out << DumpJson(Json{
-                       {"version", ORVEL_HOST_VERSION},
-                       {"module", modulePath},
-                       {"name", name.empty() ? Json(nullptr) : Json(name)},
-                       {"moduleVersion", registration.packageVersion
-                                             ? Json(VersionText(*registration.packageVersion))
-                                             : Json(nullptr)},
-                       {"manufacturer", registration.manufacturer ? Json(*registration.manufacturer) : Json(nullptr)},
-                       {"sdkVersion", hasSdk ? Json(sdkText) : Json(nullptr)},
-                   })
-                << '\n';
+    console.out
+        << DumpJson(Json{
+               {"version", ORVEL_HOST_VERSION},
+               {"module", modulePath},
+               {"name", name.empty() ? Json(nullptr) : Json(name)},
+               {"moduleVersion", registration.packageVersion ? Json(VersionText(*registration.packageVersion))
+                                                             : Json(nullptr)},
+               {"manufacturer", registration.manufacturer ? Json(*registration.manufacturer) : Json(nullptr)},
+               {"sdkVersion", hasSdk ? Json(sdkText) : Json(nullptr)},
+           })
+        << '\n';
   } else {
     console.out << "module " << modulePath << ": " << (name.empty() ? std::string("(unnamed)") : name) << ' '
                 << (registration.packageVersion ? VersionText(*registration.packageVersion) : "(no version)")
