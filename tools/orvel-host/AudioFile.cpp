@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "tools/orvel-host/AudioFileBackend.h"
+#include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
 
 namespace orvel::host {
@@ -38,7 +39,7 @@ const Encoding* EncodingCoded(int code) {
 }
 
 std::string LoweredExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
+  std::string extension = Utf8Path(SystemPath(path).extension());
   if (!extension.empty())
     extension.erase(0, 1);
   std::transform(extension.begin(), extension.end(), extension.begin(),

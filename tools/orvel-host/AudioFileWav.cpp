@@ -4,6 +4,7 @@
 
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/AudioFileBackend.h"
+#include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/WavCodec.h"
 
@@ -15,9 +16,9 @@ void SoundFileCloser::operator()(AudioFileStream* file) const {
 
 AudioFileReader::AudioFileReader(const std::string& path) : mPath(path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error))
+  if (std::filesystem::is_directory(SystemPath(path), error))
     throw HostError("cannot read " + path + ": it is a folder, not a file");
-  if (!std::filesystem::exists(path, error))
+  if (!std::filesystem::exists(SystemPath(path), error))
     throw HostError("cannot read " + path + ": no such file");
   mFile.reset(WavStream::OpenForReading(path).release());
   mChannels = mFile->Channels();
