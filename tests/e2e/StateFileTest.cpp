@@ -217,6 +217,8 @@ TEST_F(StateFiles, AStateOfAnotherLengthIsReadAsThePluginReadsItWithAWarning) {
 // Audio files are no states, whatever their names; each command that reads a state says so.
 TEST_F(StateFiles, AnAudioFileIsNotAState) {
   std::filesystem::copy_file(PathOf("in.wav"), PathOf("take.state"));
+  WriteFloatWav(PathOf("long.wav"), testing::Noise(2, 200000));
+  std::filesystem::copy_file(PathOf("long.wav"), PathOf("long.state")); // past a state's largest
   Write("flac.state", {'f', 'L', 'a', 'C', 0, 0, 0, 34});
   Write("aiff.state", {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'A', 'I', 'F', 'F'});
   for (const auto& [file, kind] : std::vector<std::pair<std::string, std::string>>{

@@ -23,5 +23,5 @@ check host 'dsp|platform|plugin|host|state|editor'
 check state 'dsp|platform|plugin|host|state|editor'
 check editor 'dsp|platform|plugin|host|state|editor'
 check module 'platform|plugin|host|state|editor'
-check tools/orvel-host 'platform/aax|platform/iplug/RunLoop|platform/iplug/EditorSnapshot|tools/orvel-host'
+check tools/orvel-host 'platform/aax|platform/iplug/RunLoop|platform/iplug/EditorSnapshot|platform/iplug/ParameterTexts|tools/orvel-host'
 exit $status

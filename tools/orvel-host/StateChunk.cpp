@@ -101,7 +101,10 @@ std::vector<unsigned char> ReadStateFile(const std::string& path) {
   std::vector<unsigned char> bytes;
   char buffer[65536];
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    const bool first = bytes.empty();
     bytes.insert(bytes.end(), buffer, buffer + file.gcount());
+    if (const char* container = first ? AudioContainerOf(bytes) : nullptr)
+      throw HostError("not a state file: " + path + " starts as " + container + " audio file does");
     if (bytes.size() > kLargestStateFile)
       throw HostError("cannot read the state " + path +
                       ": it holds more than the 1 MiB a saved state may have");
@@ -126,8 +129,6 @@ void WriteStateFile(const std::string& path, const std::vector<unsigned char>& b
 size_t RestoreStateFile(AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters,
                         const std::string& path, const Console& console) {
   const std::vector<unsigned char> bytes = ReadStateFile(path);
-  if (const char* container = AudioContainerOf(bytes))
-    throw HostError("not a state file: " + path + " starts as " + container + " audio file does");
   std::vector<std::string> names;
   for (const HostParameter& parameter : parameters)
     if (!parameter.masterBypass)

@@ -30,15 +30,14 @@ std::optional<std::vector<unsigned char>> SavedChunk(const AAX_IACFEffectParamet
 void RestoreSavedChunk(AAX_IACFEffectParameters& effect, const std::vector<unsigned char>& bytes);
 
 // Throws HostError naming the file and why: missing, a folder, unreadable, larger than
-// kLargestStateFile.
+// kLargestStateFile, or an audio file by its first bytes.
 std::vector<unsigned char> ReadStateFile(const std::string& path);
 // Written through an OutputFile: complete or not at all.
 void WriteStateFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // Reads the state file and restores it. A file of another length than the plug-in's saved state
 // is handed over all the same, as the plug-in reads such a chunk, with a warning naming what it
-// leaves as it was. Returns the file's length. Throws HostError for a file that starts as an
-// audio file does.
+// leaves as it was. Returns the file's length. Throws HostError as ReadStateFile does.
 size_t RestoreStateFile(AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters,
                         const std::string& path, const Console& console);
 
