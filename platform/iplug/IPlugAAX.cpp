@@ -1,6 +1,7 @@
 #include "platform/iplug/IPlugAAX.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "platform/aax/AAX_IController.h"
@@ -97,6 +98,43 @@ void IPlugAAX::EndInformHostOfParamChange(int paramIdx) {
   if (const char* id = ParamID(paramIdx))
     if (AAX_IParameter* param = FindParameter(id))
       param->Release();
+}
+
+acfResult IPlugAAX::QueryInterface(const acfIID& iid, void** out) {
+  if (out && iid == IID_IParameterTexts) {
+    *out = static_cast<IParameterTexts*>(this);
+    AddRef();
+    return ACF_OK;
+  }
+  return AAX_CIPlugParameters::QueryInterface(iid, out);
+}
+
+const IParam* IPlugAAX::ParamOfID(AAX_CParamID id) const {
+  for (int i = 0; id && i < NParams(); ++i)
+    if (const char* own = ParamID(i); own && std::strcmp(own, id) == 0)
+      return GetParam(i);
+  return nullptr;
+}
+
+AAX_Result IPlugAAX::GetDisplayTextCount(AAX_CParamID id, int32_t* count) const {
+  const IParam* param = ParamOfID(id);
+  if (!param)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!count)
+    return AAX_ERROR_INVALID_ARGUMENT;
+  *count = param->NDisplayTexts();
+  return AAX_SUCCESS;
+}
+
+AAX_Result IPlugAAX::GetDisplayText(AAX_CParamID id, int32_t index, double* value, AAX_IString* text) const {
+  const IParam* param = ParamOfID(id);
+  if (!param)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  const char* shown = value && text ? param->GetDisplayTextAtIdx(index, value) : nullptr;
+  if (!shown)
+    return AAX_ERROR_INVALID_ARGUMENT;
+  text->Set(shown);
+  return AAX_SUCCESS;
 }
 
 } // namespace iplug

@@ -5,14 +5,25 @@
 #include "platform/iplug/AAX_CIPlugParameters.h"
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/IPlugProcessor.h"
+#include "platform/iplug/ParameterTexts.h"
 
 namespace iplug {
 
 // The framework's AAX plug-in: the host interface, the audio processor and the editor delegate
 // of one instance.
-class IPlugAAX : public IPlugAPIBase, public IPlugProcessor, public AAX_CIPlugParameters {
+class IPlugAAX : public IPlugAPIBase,
+                 public IPlugProcessor,
+                 public AAX_CIPlugParameters,
+                 public IParameterTexts {
 public:
   IPlugAAX(const InstanceInfo& info, const PlugInConfiguration& config);
+
+  // The effect parameters object's interfaces, IID_IParameterTexts among them; one count.
+  acfResult QueryInterface(const acfIID& iid, void** out) override;
+  acfUInt32 AddRef() override { return AAX_CIPlugParameters::AddRef(); }
+  acfUInt32 Release() override { return AAX_CIPlugParameters::Release(); }
+  AAX_Result GetDisplayTextCount(AAX_CParamID id, int32_t* count) const override;
+  AAX_Result GetDisplayText(AAX_CParamID id, int32_t index, double* value, AAX_IString* text) const override;
 
   // Host's initialise call; also learns how many channels the host's component connects. Blocks
   // rendered meanwhile on the audio thread are silent.
@@ -34,6 +45,8 @@ protected:
   void EndInformHostOfParamChange(int paramIdx) override;
 
 private:
+  // The parameter whose host parameter bears the identifier; null for none.
+  const IParam* ParamOfID(AAX_CParamID id) const;
   // Stops new blocks from reaching the host parameters and the controller, then waits (yielding)
   // until the blocks already past the check have finished.
   void StopRendering();

@@ -3,6 +3,8 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/OutputFile.h"
 
 namespace orvel::host {
 namespace {
@@ -173,12 +176,31 @@ TEST_F(HostAudioFile, TheOutputFormatFollowsTheNameThenTheInput) {
       {"o.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
       {"o.flac", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
       {"no-extension", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
-      {"o.unknown", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, "double", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE},
+      {"o.w64", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "", SF_FORMAT_W64 | SF_FORMAT_FLOAT},
+      {"o.rf64", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "pcm24", SF_FORMAT_RF64 | SF_FORMAT_PCM_24},
+      {"o.caf", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, "", SF_FORMAT_CAF | SF_FORMAT_DOUBLE},
+      {"o.au", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "pcm16", SF_FORMAT_AU | SF_FORMAT_PCM_16},
+      {"o.ogg", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+      {"o.opus", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+      {"o.mp3", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.output) + " " + c.encoding);
     EXPECT_EQ(OutputFormat(c.output, c.input, c.encoding, 2, 48000), c.expected);
   }
+  // Names libsndfile could take but that would give a misleading file: refused, the choices named.
+  for (const char* name : {"o.xyz", "o.raw", "o.wavex", "o.mat5"}) {
+    try {
+      OutputFormat(name, SF_FORMAT_WAV | SF_FORMAT_FLOAT, "", 2, 48000);
+      ADD_FAILURE() << name << " was taken";
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(".wav, .w64, .rf64, .aif, .aiff, .flac, .caf, .au"),
+                std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_THROW(OutputFormat("o.ogg", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "pcm16", 2, 48000), UsageError)
+      << "a codec's file has no --format";
   EXPECT_THROW(OutputFormat("o.flac", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "", 2, 48000), UsageError)
       << "FLAC holds no floats";
   EXPECT_THROW(OutputFormat("o.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "float", 2, 48000), UsageError);
@@ -227,6 +249,54 @@ TEST_F(HostAudioFile, FailuresNameTheFileAndTheReason) {
   EXPECT_THROW(WriteFloatWav(PathOf("no-such-folder/out.wav"), audio), HostError);
   EXPECT_THROW(WriteFloatWav(PathOf("a-folder"), audio), HostError);
   EXPECT_THROW(WriteFloatWav(PathOf("none.wav"), AudioBuffer{}), HostError);
+}
+
+// The switch to RF64 at a small limit in place of the 4 GiB a WAV header counts: up to the limit
+// the file stays a plain WAV, one frame more and it is RF64 with every sample, 16-bit ones too.
+TEST_F(HostAudioFile, AWavThatOutgrowsItsHeaderBecomesRf64WithEverySample) {
+  struct Case {
+    int encoding;
+    int64_t frames;
+    int container;
+  };
+  constexpr int64_t kLimitFrames = 5000;
+  const Case cases[] = {
+      {SF_FORMAT_FLOAT, kLimitFrames, SF_FORMAT_WAV},
+      {SF_FORMAT_FLOAT, kLimitFrames + 1, SF_FORMAT_RF64},
+      {SF_FORMAT_PCM_16, kLimitFrames, SF_FORMAT_WAV},
+      {SF_FORMAT_PCM_16, 3 * kLimitFrames, SF_FORMAT_RF64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.encoding) + " " + std::to_string(c.frames));
+    const AudioBuffer audio = Ramp(2, c.frames);
+    const int sampleBytes = c.encoding == SF_FORMAT_FLOAT ? 4 : 2;
+    int format = 0;
+    {
+      OutputFile output(PathOf("big.wav"));
+      {
+        AudioFileWriter writer(output, SF_FORMAT_WAV | c.encoding, 2, 44100, kLimitFrames * 2 * sampleBytes);
+        // In pieces that cross the limit inside one of them.
+        for (int64_t start = 0; start < c.frames; start += 1234) {
+          const float* channels[] = {audio.channels[0].data() + start, audio.channels[1].data() + start};
+          writer.Write(channels, std::min<int64_t>(1234, c.frames - start));
+        }
+        writer.Close();
+        format = writer.Format();
+      }
+      output.Commit();
+    }
+    AudioFileReader reader(PathOf("big.wav"));
+    EXPECT_EQ(reader.Format(), c.container | c.encoding);
+    EXPECT_EQ(format, c.container | c.encoding);
+    EXPECT_EQ(reader.Frames(), c.frames);
+    const AudioBuffer back = ReadAudioFile(PathOf("big.wav"));
+    if (c.encoding == SF_FORMAT_FLOAT)
+      EXPECT_EQ(back.channels, audio.channels);
+    else
+      EXPECT_EQ(back.channels[1][static_cast<size_t>(c.frames - 1)],
+                std::round(audio.channels[1][static_cast<size_t>(c.frames - 1)] * 32767.0f) / 32768.0f);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no copy left behind";
+  }
 }
 
 } // namespace

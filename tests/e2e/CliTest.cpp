@@ -5,6 +5,8 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +121,35 @@ TEST_F(HostCli, VersionNamesTheToolAndTheModule) {
   EXPECT_EQ(run.out.rfind("orvel-host 1.0.0\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("Orvel 1.0.0 by Morrow Quill"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(module), std::string::npos) << run.out;
+
+  const CliRun json = RunCommand({"--version", "--json", "--module", module});
+  ASSERT_EQ(json.code, 0) << json.err;
+  const Json version = Json::parse(json.out);
+  EXPECT_EQ(version["version"], "1.0.0");
+  EXPECT_EQ(version["name"], "Orvel");
+  EXPECT_EQ(version["manufacturer"], "Morrow Quill");
+}
+
+// Quiet is for scripts that read the exit code: no report, no warning, the file still written.
+TEST_F(HostCli, QuietPrintsNothingButErrors) {
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"render", PathOf("stereo.wav"), PathOf("q.wav"), "--set", "Output=99"},
+           {"params"},
+           {"state", "save", PathOf("q.state")},
+           {"--version"}}) {
+    std::vector<std::string> arguments = command;
+    arguments.insert(arguments.end(), {"-q", "--module", module});
+    SCOPED_TRACE(Joined(arguments));
+    const CliRun run = RunCommand(arguments);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(ReadAudioFile(PathOf("q.wav")).Frames(), 3000);
+  const CliRun failed =
+      RunCommand({"render", PathOf("missing.wav"), PathOf("r.wav"), "-q", "--module", module});
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_NE(failed.err.find("error: cannot read"), std::string::npos);
 }
 
 // Every bad input gets one line, a clear reason and its exit code, and leaves no output behind.
@@ -292,6 +323,131 @@ TEST_F(HostCli, WritesTheContainerAndEncodingAsked) {
   }
 }
 
+// Every container the extension names is what is written, and what reads back; the lossy ones
+// need only hold about as many frames.
+TEST_F(HostCli, TheExtensionPicksTheContainerAndOthersAreRefused) {
+  struct Case {
+    const char* name;
+    int container;
+    bool lossy;
+  };
+  const Case cases[] = {
+      {"o.wav", SF_FORMAT_WAV, false},  {"o.w64", SF_FORMAT_W64, false},   {"o.rf64", SF_FORMAT_RF64, false},
+      {"o.aif", SF_FORMAT_AIFF, false}, {"o.AIFF", SF_FORMAT_AIFF, false}, {"o.flac", SF_FORMAT_FLAC, false},
+      {"o.caf", SF_FORMAT_CAF, false},  {"o.au", SF_FORMAT_AU, false},     {"o.ogg", SF_FORMAT_OGG, true},
+      {"o.opus", SF_FORMAT_OGG, true},  {"o.mp3", SF_FORMAT_MPEG, true},
+  };
+  WriteFloatWav(PathOf("long.wav"), testing::Noise(2, 48000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = {"render", PathOf("long.wav"), PathOf(c.name), "--module", module};
+    // FLAC holds no floats.
+    if (c.container == SF_FORMAT_FLAC)
+      arguments.insert(arguments.end(), {"--format", "pcm24"});
+    const CliRun run = RunCommand(arguments);
+    ASSERT_EQ(run.code, 0) << run.err;
+    AudioFileReader written(PathOf(c.name));
+    EXPECT_EQ(written.Format() & SF_FORMAT_TYPEMASK, c.container);
+    const AudioBuffer audio = ReadAudioFile(PathOf(c.name));
+    if (c.lossy)
+      EXPECT_NEAR(static_cast<double>(audio.Frames()), 48000.0, 2000.0);
+    else
+      EXPECT_EQ(audio.Frames(), 48000);
+  }
+  for (const char* name : {"o.mp4", "o.xyz", "o.raw"}) {
+    const CliRun run = RunCommand({"render", PathOf("stereo.wav"), PathOf(name), "--module", module});
+    EXPECT_EQ(run.code, 2) << name;
+    EXPECT_NE(run.err.find("name the output with one of .wav, .w64, .rf64"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(PathOf(name)));
+  }
+}
+
+// The count of samples limited to full scale is the count of float samples beyond it.
+TEST_F(HostCli, IntegerOutputsCountTheSamplesLimitedToFullScale) {
+  WriteFloatWav(PathOf("loud.wav"), testing::Noise(2, 20000, 0.9f));
+  const std::vector<std::string> loud = {"--set", "Output=12", "--json", "--module", module};
+  std::vector<std::string> asFloat = {"render", PathOf("loud.wav"), PathOf("loud-float.wav")};
+  asFloat.insert(asFloat.end(), loud.begin(), loud.end());
+  const CliRun floats = RunCommand(asFloat);
+  ASSERT_EQ(floats.code, 0) << floats.err;
+  EXPECT_EQ(Json::parse(floats.out)["limitedSamples"], nullptr) << "floats hold any level";
+  EXPECT_GT(Json::parse(floats.out)["peakDbfs"].get<double>(), 0.0);
+  int64_t beyond = 0;
+  for (const auto& channel : ReadAudioFile(PathOf("loud-float.wav")).channels)
+    beyond += std::count_if(channel.begin(), channel.end(), [](float x) { return std::fabs(x) > 1.0f; });
+  ASSERT_GT(beyond, 0);
+
+  std::vector<std::string> asInteger = {"render", PathOf("loud.wav"), PathOf("loud16.wav"), "--format",
+                                        "pcm16"};
+  asInteger.insert(asInteger.end(), loud.begin(), loud.end());
+  const CliRun integers = RunCommand(asInteger);
+  ASSERT_EQ(integers.code, 0) << integers.err;
+  const Json summary = Json::parse(integers.out);
+  EXPECT_EQ(summary["limitedSamples"], beyond);
+  EXPECT_EQ(summary["peakDbfs"], 0.0);
+  EXPECT_NE(integers.err.find("warning: " + std::to_string(beyond) + " samples of " + PathOf("loud16.wav") +
+                              " were limited to full scale"),
+            std::string::npos)
+      << integers.err;
+
+  const CliRun quiet = RunCommand(
+      {"render", PathOf("stereo.wav"), PathOf("soft16.wav"), "--format", "pcm16", "--module", module});
+  ASSERT_EQ(quiet.code, 0) << quiet.err;
+  EXPECT_NE(quiet.out.find("limited     0 samples to full scale"), std::string::npos) << quiet.out;
+  EXPECT_EQ(quiet.err, "");
+}
+
+// Every value text of every stepped parameter, as the editor shows it and in other letter case
+// and spacing, sets the value the host shows for it.
+TEST_F(HostCli, SelectorsTakeTheirValueTexts) {
+  const Json list = Json::parse(RunCommand({"params", "--json", "--module", module}).out);
+  int texts = 0;
+  for (const Json& parameter : list)
+    for (const Json& value : parameter["valueTexts"]) {
+      const std::string name = parameter["name"];
+      const std::string text = value["text"];
+      std::string spaced;
+      for (const char c : text)
+        spaced += std::isdigit(static_cast<unsigned char>(c)) ? std::string(1, c) : std::string(" ") + c;
+      for (const std::string& typed : {text, spaced}) {
+        SCOPED_TRACE(name + "=" + typed);
+        const CliRun run = RunCommand({"params", "--json", "--set", name + "=" + typed, "--module", module});
+        ASSERT_EQ(run.code, 0) << run.err;
+        for (const Json& shown : Json::parse(run.out)) {
+          if (shown["name"] == name) {
+            EXPECT_EQ(shown["text"], value["value"]);
+          }
+        }
+      }
+      ++texts;
+    }
+  EXPECT_EQ(texts, 4 + 7 + 3 + 2) << "Low Frequency, High Freqency, High Atten Freqency, Oversampling";
+
+  const CliRun text = RunCommand({"params", "--module", module});
+  EXPECT_NE(text.out.find("values:  0 20Hz  1 30Hz  2 60Hz  3 100Hz"), std::string::npos) << text.out;
+  const CliRun wrong = RunCommand({"params", "--set", "Low Frequency=70Hz", "--module", module});
+  EXPECT_EQ(wrong.code, 2);
+  EXPECT_NE(wrong.err.find("or one of 20Hz, 30Hz, 60Hz, 100Hz"), std::string::npos) << wrong.err;
+}
+
+// Beyond a double is beyond the range: limited, with the warning, not refused.
+TEST_F(HostCli, NumbersBeyondADoubleAreLimited) {
+  struct Case {
+    const char* setting;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Output=1e309", "12.00dB"}, {"Output=-1e309dB", "-12.00dB"}, {"Low Boost=1e-400", "0.00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const CliRun run = RunCommand({"params", "--json", "--set", c.setting, "--module", module});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("is beyond what a double holds; limited to " + std::string(c.shown)),
+              std::string::npos)
+        << run.err;
+  }
+}
+
 TEST_F(HostCli, RawRenderKeepsThePluginsDelay) {
   ASSERT_EQ(RunCommand({"render", PathOf("mono.wav"), PathOf("aligned.wav"), "--module", module}).code, 0);
   const CliRun raw =
@@ -372,7 +528,7 @@ TEST_F(HostCli, DescribeAndParamsPrintTheirJson) {
   EXPECT_EQ(list[0], Json::parse(R"({"id": "", "name": "Master Bypass", "type": "bool", "steps": 2,
     "discrete": true, "automatable": true, "switch": true, "min": "bypass", "max": "on", "minValue": null,
     "maxValue": null, "unit": "", "default": "bypass", "defaultNormalized": 0.0, "text": "bypass",
-    "normalized": 0.0})"));
+    "normalized": 0.0, "valueTexts": []})"));
   EXPECT_EQ(list[6]["min"], "-12.00dB");
   EXPECT_EQ(list[6]["max"], "12.00dB");
   EXPECT_EQ(list[6]["unit"], "dB");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "TestPaths.h"
 #include "tools/orvel-host/Cli.h"
@@ -135,9 +136,13 @@ TEST_F(EditorPicture, RefusesWhatCannotBeDone) {
       {{"editor"}, 2, "editor needs --png FILE or --window"},
       {{"editor", "--png", PathOf("e.png"), "--window"}, 2, "excludes --window"},
       {{"editor", "--window", "--scale", "2"}, 2, "--scale requires --png"},
-      {{"editor", "--png", PathOf("e.png"), "--scale", "0"}, 2, "--scale"},
+      {{"editor", "--png", PathOf("e.png"), "--scale", "0"}, 2, "--scale: takes a number above 0, not \"0\""},
+      {{"editor", "--png", PathOf("e.png"), "--scale", "nan"}, 2, "--scale: takes a number above 0"},
+      {{"editor", "--png", PathOf("e.png"), "--scale", "abc"},
+       2,
+       "--scale: takes a number above 0, not \"abc\""},
       {{"editor", "--png", PathOf("e.png"), "--dpi", "-5"}, 2, "--dpi"},
-      {{"editor", "--png", PathOf("e.png"), "--dpi", "385"}, 2, "--dpi"},
+      {{"editor", "--window", "--seconds", "nan"}, 2, "--seconds: takes a number of seconds above 0"},
       {{"editor", "--png", PathOf("e.png"), "--seconds", "3"}, 2, "--seconds requires --window"},
       {{"editor", "--png", PathOf("e.png"), "--set", "Low Bost=3"}, 2, "did you mean \"Low Boost\""},
   };
@@ -150,6 +155,22 @@ TEST_F(EditorPicture, RefusesWhatCannotBeDone) {
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(PathOf("e.png")));
   }
+}
+
+// The editor limits what it is given; the host says so, as --set does for a parameter.
+TEST_F(EditorPicture, ScaleAndDpiOutsideTheEditorsRangeAreLimitedWithAWarning) {
+  const CliRun run = RunCommand(
+      {"editor", "--png", PathOf("big.png"), "--scale", "3", "--dpi", "500", "--json", "--module", module});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: --scale 3 is outside 0.5 .. 2; limited to 2"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("warning: --dpi 500 is outside 96 .. 384; limited to 384"), std::string::npos)
+      << run.err;
+  const CliRun same = RunCommand({"editor", "--png", PathOf("limited.png"), "--scale", "2", "--dpi", "384",
+                                  "--json", "--module", module});
+  ASSERT_EQ(same.code, 0) << same.err;
+  EXPECT_EQ(same.err, "");
+  EXPECT_EQ(nlohmann::json::parse(run.out)["width"], nlohmann::json::parse(same.out)["width"]);
 }
 
 } // namespace

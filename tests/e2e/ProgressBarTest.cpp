@@ -43,14 +43,20 @@ TEST_F(HostProgressBar, ShowsTheShareTheTimesTheSpeedAndTheTimeLeft) {
   EXPECT_EQ(Line(), "") << "the line is cleared";
 }
 
-TEST_F(HostProgressBar, DrawsNothingWhenDisabledOrWithoutALength) {
+// A stream that states no length (a pipe) has no share and no time left to show.
+TEST_F(HostProgressBar, AStreamOfUnknownLengthShowsTheTimeDoneAndTheSpeed) {
+  ProgressBar bar(out, -1, 48000.0, true, clock);
+  bar.Update(0);
+  EXPECT_EQ(Line(), "rendering 0:00 of audio in 0:00");
+  now += 2.0;
+  bar.Update(90 * 48000);
+  EXPECT_EQ(Line(), "rendering 1:30 of audio in 0:02, 45.0x real time");
+}
+
+TEST_F(HostProgressBar, DrawsNothingWhenDisabled) {
   {
     ProgressBar off(out, 1000, 48000.0, false, clock);
     off.Update(500);
-  }
-  {
-    ProgressBar unknown(out, -1, 48000.0, true, clock);
-    unknown.Update(500);
   }
   EXPECT_EQ(out.str(), "");
   EXPECT_TRUE(ProgressBar::Wanted(ProgressBar::Mode::On, true));

@@ -168,6 +168,77 @@ TEST_F(StateFiles, AnyFileUpToTheLimitIsHandedToThePluginAndNoneCrashes) {
   EXPECT_NE(over.err.find("more than the 1 MiB a saved state may have"), std::string::npos) << over.err;
 }
 
+// A chunk cut short sets the values it holds, the one it breaks off in becomes 0, the rest keep
+// theirs; the warning names them. What follows the hundred bytes is ignored, and said to be.
+TEST_F(StateFiles, AStateOfAnotherLengthIsReadAsThePluginReadsItWithAWarning) {
+  std::vector<std::string> arguments = {"state",          "save",  PathOf("eq.state"), "--set",
+                                        "High Boost=4.5", "--set", "High Bandwidth=3", "--set",
+                                        "Output=-6",      "--set", "Oversampling=on"};
+  ASSERT_EQ(RunHost(arguments).code, 0);
+  std::vector<unsigned char> full = FileBytes(PathOf("eq.state"));
+  ASSERT_EQ(full.size(), 100u);
+  struct Case {
+    size_t bytes;
+    std::string warning; // empty: none
+    double highBoost, highBandwidth, output, oversampling;
+  };
+  const std::string kept = R"("Output", "Low Frequency", "High Freqency", "High Atten Freqency", "Bypass", )"
+                           R"("Oversampling" kept their values)";
+  const Case cases[] = {
+      {100, "", 4.5, 3, -6, 1},
+      {50, "holds 50 bytes, not the 100 of a saved state: \"High Bandwidth\" was set to 0; " + kept, 4.5, 0,
+       0, 0},
+      {84, "\"Bypass\" was set to 0; \"Oversampling\" kept its value", 4.5, 3, -6, 0},
+      {92, "holds 92 bytes, not the 100 of a saved state: \"Oversampling\" was set to 0\n", 4.5, 3, -6, 0},
+      {7, "height, draw scale read as 0; every parameter kept its value", 0, 10, 0, 0},
+      {0, "the editor's width, height, draw scale read as 0; every parameter kept its value", 0, 10, 0, 0},
+      {120, "holds 120 bytes, not the 100 of a saved state: the 20 bytes after them were ignored", 4.5, 3, -6,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::vector<unsigned char> bytes = full;
+    bytes.resize(c.bytes, 0x55);
+    Write("cut.state", bytes);
+    const CliRun shown = RunHost({"state", "show", PathOf("cut.state"), "--json"});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    if (c.warning.empty())
+      EXPECT_EQ(shown.err, "");
+    else
+      EXPECT_NE(shown.err.find("warning: the state " + PathOf("cut.state")), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find(c.warning), std::string::npos) << shown.err;
+    const Json values = Json::parse(shown.out)["params"];
+    EXPECT_EQ(values[2]["value"], c.highBoost);
+    EXPECT_EQ(values[4]["value"], c.highBandwidth);
+    EXPECT_EQ(values[5]["value"], c.output);
+    EXPECT_EQ(values[10]["value"], c.oversampling);
+  }
+}
+
+// Audio files are no states, whatever their names; each command that reads a state says so.
+TEST_F(StateFiles, AnAudioFileIsNotAState) {
+  std::filesystem::copy_file(PathOf("in.wav"), PathOf("take.state"));
+  WriteFloatWav(PathOf("long.wav"), testing::Noise(2, 200000));
+  std::filesystem::copy_file(PathOf("long.wav"), PathOf("long.state")); // past a state's largest
+  Write("flac.state", {'f', 'L', 'a', 'C', 0, 0, 0, 34});
+  Write("aiff.state", {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'A', 'I', 'F', 'F'});
+  for (const auto& [file, kind] : std::vector<std::pair<std::string, std::string>>{
+           {"take.state", "a WAV"}, {"flac.state", "a FLAC"}, {"aiff.state", "an AIFF"}})
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"state", "show", PathOf(file)},
+             {"params", "--state", PathOf(file)},
+             {"render", PathOf("in.wav"), PathOf("out.wav"), "--state", PathOf(file)}}) {
+      SCOPED_TRACE(command[0] + " " + file);
+      const CliRun run = RunHost(command);
+      EXPECT_EQ(run.code, 1);
+      EXPECT_NE(run.err.find("not a state file: " + PathOf(file) + " starts as " + kind + " audio file does"),
+                std::string::npos)
+          << run.err;
+      EXPECT_EQ(run.out, "");
+    }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("out.wav")));
+}
+
 TEST_F(StateFiles, SaveAndShowRefuseWhatTheyCannotDo) {
   struct Case {
     std::vector<std::string> arguments;

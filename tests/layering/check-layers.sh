@@ -29,5 +29,5 @@ check editor/EditorControls.h 'plugin/ParamIndex'
 check plugin/ParamIndex.h ''
 check tools/artwork 'tools/artwork|editor/EditorControls'
 check tools/layout-compare 'tools/layout-compare|editor/EditorControls'
-check tools/orvel-host 'platform/aax|platform/iplug/RunLoop|platform/iplug/EditorSnapshot|tools/orvel-host'
+check tools/orvel-host 'platform/aax|platform/iplug/RunLoop|platform/iplug/EditorSnapshot|platform/iplug/ParameterTexts|tools/orvel-host'
 exit $status

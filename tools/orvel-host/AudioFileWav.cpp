@@ -4,6 +4,7 @@
 
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/AudioFileBackend.h"
+#include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/WavCodec.h"
 
@@ -15,16 +16,15 @@ void SoundFileCloser::operator()(AudioFileStream* file) const {
 
 AudioFileReader::AudioFileReader(const std::string& path) : mPath(path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error))
+  if (std::filesystem::is_directory(SystemPath(path), error))
     throw HostError("cannot read " + path + ": it is a folder, not a file");
-  if (!std::filesystem::exists(path, error))
+  if (!std::filesystem::exists(SystemPath(path), error))
     throw HostError("cannot read " + path + ": no such file");
   mFile.reset(WavStream::OpenForReading(path).release());
   mChannels = mFile->Channels();
   mSampleRate = mFile->SampleRate();
   mFormat = kWavContainer | mFile->Encoding();
   mFrames = mFile->Frames();
-  mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }
 
 int64_t ReadInterleaved(AudioFileStream& file, float* interleaved, int64_t frames, const std::string&) {
@@ -35,16 +35,18 @@ void WriteInterleaved(AudioFileStream& file, const float* interleaved, int64_t f
   file.WriteFrames(interleaved, frames);
 }
 
-AudioFileWriter::AudioFileWriter(const std::string& path, int format, int channels, int sampleRate)
-    : mPath(path), mChannels(channels), mFormat(format) {
+AudioFileWriter::AudioFileWriter(const std::string& path, const std::string& shown, int format, int channels,
+                                 int sampleRate, int64_t)
+    : mPath(path), mShown(shown), mChannels(channels), mFormat(format) {
   if ((format & kContainerMask) != kWavContainer || !IsWritableWavEncoding(format & kEncodingMask))
-    throw HostError("cannot write " + path + ": " + FormatName(format) + " cannot be written by this build");
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    throw HostError("cannot write " + path + ": it is a folder");
-  mFile.reset(WavStream::Create(path, format & kEncodingMask, channels, sampleRate).release());
+    throw HostError("cannot write " + mShown + ": " + FormatName(format) +
+                    " cannot be written by this build");
+  mFile.reset(WavStream::Create(mPath, format & kEncodingMask, channels, sampleRate).release());
   mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }
+
+// The codec refuses to outgrow a WAV header itself.
+void AudioFileWriter::MakeRoom(int64_t) {}
 
 void AudioFileWriter::Close() {
   if (!mFile)
@@ -61,8 +63,8 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
   static_cast<void>(sampleRate);
   const std::string extension = LoweredExtension(outputPath);
   if (!extension.empty() && extension != "wav")
-    throw UsageError("this build writes WAV files only: name the output " +
-                     std::filesystem::path(outputPath).stem().string() + ".wav");
+    throw UsageError("cannot write \"." + extension + "\" files; name the output with one of " +
+                     OutputExtensions());
   int subtype = 0;
   if (!encoding.empty()) {
     subtype = EncodingOption(encoding);
@@ -78,6 +80,10 @@ std::string FormatName(int format) {
       (format & kContainerMask) == kWavContainer ? "WAV (Microsoft)" : "unknown container";
   const Encoding* known = EncodingCoded(format & kEncodingMask);
   return container + ", " + (known ? known->description : "unknown encoding");
+}
+
+std::string OutputExtensions() {
+  return ".wav";
 }
 
 int FloatWavFormat() {

@@ -37,13 +37,17 @@ AudioBuffer ReadAudioFile(const std::string& path) {
 void WriteFloatWav(const std::string& path, const AudioBuffer& audio) {
   if (audio.Channels() < 1)
     throw HostError("cannot write " + path + ": no channels");
-  AudioFileWriter writer(path, FloatWavFormat(), audio.Channels(),
-                         static_cast<int>(std::lround(audio.sampleRate)));
-  std::vector<const float*> pointers;
-  for (const auto& channel : audio.channels)
-    pointers.push_back(channel.data());
-  writer.Write(pointers.data(), audio.Frames());
-  writer.Close();
+  OutputFile output(path);
+  {
+    AudioFileWriter writer(output, FloatWavFormat(), audio.Channels(),
+                           static_cast<int>(std::lround(audio.sampleRate)));
+    std::vector<const float*> pointers;
+    for (const auto& channel : audio.channels)
+      pointers.push_back(channel.data());
+    writer.Write(pointers.data(), audio.Frames());
+    writer.Close();
+  }
+  output.Commit();
 }
 
 } // namespace orvel::host

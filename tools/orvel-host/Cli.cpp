@@ -1,7 +1,9 @@
 #include "tools/orvel-host/Cli.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,18 @@
 
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/OutputFile.h"
 #include "tools/orvel-host/PluginSession.h"
 
 namespace orvel::host {
 
 namespace {
+
+// What the editor draws at: its draw scale's range, and the screens it knows.
+constexpr float kSmallestScale = 0.5f;
+constexpr float kLargestScale = 2.0f;
+constexpr int32_t kSmallestDpi = 96;
+constexpr int32_t kLargestDpi = 384;
 
 const std::vector<std::string> kCommands = {"describe", "params", "render", "state", "demo", "editor"};
 
@@ -35,7 +44,7 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options) {
           "The plug-in module file to load (default: $ORVEL_MODULE, else the one built beside this host)")
       ->type_name("PATH");
   command.add_flag("--json", options.json, "Print the report as JSON");
-  command.add_flag("-q,--quiet", options.quiet, "Print nothing on standard error but errors");
+  command.add_flag("-q,--quiet", options.quiet, "Print no report, and nothing on standard error but errors");
 }
 
 void AddSettingOptions(CLI::App& command, std::vector<std::string>& settings, std::string* statePath) {
@@ -66,6 +75,30 @@ void AddProgressOptions(CLI::App& command, ProgressOptions& options) {
                                      "Show progress, speed and time left (default: when on a terminal)");
   CLI::Option* off = command.add_flag("--no-progress", options.off, "Show no progress");
   on->excludes(off);
+}
+
+// A finite number above zero; CLI11's own check would name its limits in 300 digits and let NaN by.
+CLI::Validator PositiveFiniteNumber(const char* what) {
+  return CLI::Validator(
+      [what](const std::string& text) {
+        double number = 0.0;
+        return CLI::detail::lexical_cast(text, number) && std::isfinite(number) && number > 0.0
+                   ? std::string()
+                   : std::string("takes ") + what + " above 0, not \"" + text + "\"";
+      },
+      "");
+}
+
+// A value the editor limits to its range, limited here with the warning --set gives.
+template <typename T> T Limited(const char* option, T value, T low, T high, const Console& console) {
+  const T limited = std::clamp(value, low, high);
+  if (limited != value) {
+    std::ostringstream warning;
+    warning << option << ' ' << value << " is outside " << low << " .. " << high << "; limited to "
+            << limited;
+    console.Warn(warning.str());
+  }
+  return limited;
 }
 
 std::string Hint(int argc, const char* const* argv) {
@@ -105,6 +138,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   CLI::App app("A stand-in host that loads the Orvel plug-in module through its exports and drives it.",
                "orvel-host");
   app.require_subcommand(0, 1);
+  // A path such as /tmp/out.wav is a path on Windows too.
+  app.allow_windows_style_options(false);
   app.footer(kFooter);
   CommonOptions common;
   bool version = false;
@@ -192,15 +227,24 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       ->add_option("--scale", editorRequest.scale,
                    "The draw scale of the picture (default 1; the editor keeps it within its range)")
       ->type_name("S")
-      ->check(CLI::PositiveNumber)
+      ->check(PositiveFiniteNumber("a number"))
       ->needs(png);
-  editor->add_option("--dpi", editorRequest.dpi, "The screen's DPI for the picture, 1 to 384 (default 96)")
+  editor
+      ->add_option("--dpi", editorRequest.dpi,
+                   "The screen's DPI for the picture, 96 to 384 (default 96; others are limited to that)")
       ->type_name("D")
-      ->check(CLI::Range(1, 384))
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            int32_t dpi = 0;
+            return CLI::detail::lexical_cast(text, dpi) && dpi >= 1
+                       ? std::string()
+                       : "takes a whole number of dots per inch from 1 up, not \"" + text + "\"";
+          },
+          ""))
       ->needs(png);
   editor->add_option("--seconds", editorRequest.seconds, "Close the window after this many seconds")
       ->type_name("N")
-      ->check(CLI::PositiveNumber)
+      ->check(PositiveFiniteNumber("a number of seconds"))
       ->needs(window);
   AddSettingOptions(*editor, settingTexts, nullptr);
   AddCommonOptions(*editor, common);
@@ -224,7 +268,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     return Misused(err, error.what(), Hint(argc, argv));
   }
 
-  const Console console{out, err, common.quiet, common.json};
+  // Quiet runs report nothing; their exit code says how it went.
+  std::ostringstream unread;
+  const Console console{common.quiet ? unread : out, err, common.quiet, common.json};
   try {
     const std::string module = ModuleFile(common.module);
     if (version)
@@ -251,11 +297,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (editor->parsed()) {
       if (editorRequest.pngPath.empty() && !editorRequest.window)
         throw UsageError("editor needs --png FILE or --window");
+      editorRequest.scale = Limited("--scale", editorRequest.scale, kSmallestScale, kLargestScale, console);
+      editorRequest.dpi = Limited("--dpi", editorRequest.dpi, kSmallestDpi, kLargestDpi, console);
       editorRequest.modulePath = module;
       editorRequest.settings = ParsedSettings(settingTexts);
       return EditorCommand(editorRequest, console);
     }
     return Misused(err, "a command is needed: " + CommandList(), Hint(argc, argv));
+  } catch (const Interrupted& interruption) {
+    return interruption.ExitCode();
   } catch (const UsageError& error) {
     return Misused(err, error.what(), error.Hint().empty() ? Hint(argc, argv) : error.Hint());
   } catch (const HostError& error) {

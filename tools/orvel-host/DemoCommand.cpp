@@ -4,6 +4,7 @@
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/DemoSignal.h"
+#include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
 
 namespace orvel::host {
@@ -19,13 +20,13 @@ const std::vector<Setting>& DemoSettings() {
 int DemoCommand(const std::string& modulePath, const std::string& outDir, ProgressBar::Mode progress,
                 const Console& console) {
   std::error_code error;
-  std::filesystem::create_directories(outDir, error);
+  std::filesystem::create_directories(SystemPath(outDir), error);
   if (error)
     throw HostError("cannot make the folder " + outDir + ": " + error.message());
   RenderRequest request;
   request.modulePath = modulePath;
-  request.inputPath = (std::filesystem::path(outDir) / "demo-in.wav").string();
-  request.outputPath = (std::filesystem::path(outDir) / "demo-out.wav").string();
+  request.inputPath = Utf8Path(SystemPath(outDir) / "demo-in.wav");
+  request.outputPath = Utf8Path(SystemPath(outDir) / "demo-out.wav");
   request.settings = DemoSettings();
   request.progress = progress;
   WriteFloatWav(request.inputPath, MakeDemoSignal());

@@ -4,22 +4,11 @@
 
 #include <algorithm>
 
+#include "tools/orvel-host/WindowsError.h"
+
 namespace orvel::host {
 
 namespace {
-
-std::string LastLoaderError() {
-  const DWORD code = GetLastError();
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                          FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length > 0 ? std::string(text, length) : "system error " + std::to_string(code);
-  LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-    message.pop_back();
-  return message;
-}
 
 // UTF-8 with either kind of slash; the loader takes back-slashes only.
 std::wstring SystemPath(const std::string& path) {
@@ -39,7 +28,7 @@ void* OpenLibrary(const std::string& path, std::string& error) {
   HMODULE library = LoadLibraryW(SystemPath(path).c_str());
   // Named as dlerror names it.
   if (!library)
-    error = path + ": " + LastLoaderError();
+    error = path + ": " + LastWindowsError();
   SetThreadErrorMode(previousMode, nullptr);
   return library;
 }
@@ -47,7 +36,7 @@ void* OpenLibrary(const std::string& path, std::string& error) {
 void* FindSymbol(void* library, const char* name, std::string& error) {
   const FARPROC symbol = GetProcAddress(static_cast<HMODULE>(library), name);
   if (!symbol)
-    error = LastLoaderError();
+    error = LastWindowsError();
   return reinterpret_cast<void*>(symbol);
 }
 

@@ -6,6 +6,7 @@
 #include "tools/orvel-host/EditorObject.h"
 #include "tools/orvel-host/EditorWindow.h"
 #include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/OutputFile.h"
 #include "tools/orvel-host/PluginSession.h"
 #include "tools/orvel-host/Reports.h"
 
@@ -17,6 +18,7 @@ constexpr float kEditorSampleRate = 48000.0f;
 constexpr int kEditorChannels = 2;
 
 int SavePicture(const EditorRequest& request, EditorObject& editor, const Console& console) {
+  OutputFile output(request.pngPath, "the picture to " + request.pngPath);
   iplug::IEditorSnapshot* const snapshot = editor.Snapshot();
   if (!snapshot)
     throw HostError("the editor object cannot draw without a window");
@@ -25,12 +27,13 @@ int SavePicture(const EditorRequest& request, EditorObject& editor, const Consol
   AAX_Result result = snapshot->OpenHeadless(request.dpi, request.scale);
   if (result == AAX_SUCCESS)
     result = snapshot->GetPixelSize(&width, &height);
-  const AAX_Result saved = result == AAX_SUCCESS ? snapshot->SavePng(request.pngPath.c_str()) : result;
+  const AAX_Result saved = result == AAX_SUCCESS ? snapshot->SavePng(output.TemporaryPath().c_str()) : result;
   snapshot->Close();
   snapshot->Release();
   CheckEditorResult(result, "headless opening");
   if (saved != AAX_SUCCESS)
-    throw HostError("cannot write the picture to \"" + request.pngPath + "\"");
+    throw HostError("cannot write the picture to " + request.pngPath + ": the editor could not save it");
+  output.Commit();
   if (console.json)
     console.out << DumpJson(Json{{"file", request.pngPath}, {"width", width}, {"height", height}}) << '\n';
   else
@@ -41,6 +44,8 @@ int SavePicture(const EditorRequest& request, EditorObject& editor, const Consol
 } // namespace
 
 int EditorCommand(const EditorRequest& request, const Console& console) {
+  if (!request.pngPath.empty())
+    RefuseOutputAmongInputs(request.pngPath, {{"the module", request.modulePath}});
   PluginSession session(request.modulePath, kEditorChannels, kEditorSampleRate, console);
   ApplySettings(session.Effect(), session.Parameters(), request.settings, console);
   EditorObject editor(session);

@@ -8,6 +8,7 @@
 #include "tools/orvel-host/EditorWindow.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/HostWindow.h"
+#include "tools/orvel-host/InputLines.h"
 #include "tools/orvel-host/PluginSession.h"
 #include "tools/orvel-host/Reports.h"
 #include "tools/orvel-host/host-side/HostRunLoop.h"
@@ -85,12 +86,9 @@ public:
       mEnded = true;
       return;
     }
-    mPending.append(buffer, static_cast<size_t>(count));
-    for (size_t end = mPending.find('\n'); end != std::string::npos; end = mPending.find('\n')) {
-      const std::string line = mPending.substr(0, end);
-      mPending.erase(0, end + 1);
-      Apply(line);
-    }
+    mLines.Add(
+        std::string_view(buffer, static_cast<size_t>(count)), [&](const std::string& line) { Apply(line); },
+        [&] { mConsole.Warn("ignored a line of standard input longer than 64 KiB"); });
   }
   bool Ended() const { return mEnded; }
 
@@ -112,7 +110,7 @@ private:
   PluginSession& mSession;
   ChangeLog& mChanges;
   const Console& mConsole;
-  std::string mPending;
+  InputLines mLines;
   bool mEnded = false;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tools/orvel-host/DynamicLibrary.h"
+#include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
 
 namespace orvel::host {
@@ -29,9 +30,9 @@ template <class Proc> void FindExport(void* handle, const std::string& path, con
 
 Module::Module(std::string path) : mPath(std::move(path)) {
   std::error_code status;
-  if (!std::filesystem::exists(mPath, status))
+  if (!std::filesystem::exists(SystemPath(mPath), status))
     throw HostError("cannot load the module " + mPath + ": no such file");
-  if (std::filesystem::is_directory(mPath, status))
+  if (std::filesystem::is_directory(SystemPath(mPath), status))
     throw HostError("cannot load the module " + mPath + ": it is a folder, not a file");
   std::string error;
   void* handle = OpenLibrary(mPath, error);

@@ -1,9 +1,11 @@
 #include "tools/orvel-host/Parameters.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/iplug/ParameterTexts.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/StateChunk.h"
 #include "tools/orvel-host/host-side/HostString.h"
@@ -14,7 +16,6 @@ namespace {
 
 // Longer than any display text, so that no text is cut.
 constexpr int32_t kUnlimitedText = 256;
-constexpr size_t kEditorStateBytes = 12;
 
 void Check(AAX_Result result, const std::string& call) {
   if (result != AAX_SUCCESS)
@@ -75,6 +76,39 @@ HostParameter Describe(const AAX_IACFEffectParameters& effect, const std::string
   return parameter;
 }
 
+std::vector<HostParameter::ValueText> ValueTexts(const iplug::IParameterTexts& texts, const std::string& id) {
+  int32_t count = 0;
+  std::vector<HostParameter::ValueText> found;
+  if (texts.GetDisplayTextCount(id.c_str(), &count) != AAX_SUCCESS)
+    return found;
+  for (int32_t index = 0; index < count; ++index) {
+    double value = 0.0;
+    HostString text;
+    if (texts.GetDisplayText(id.c_str(), index, &value, &text) != AAX_SUCCESS || text.Text().empty())
+      continue;
+    found.push_back({ExactNumber(value), text.Text()});
+  }
+  return found;
+}
+
+std::vector<HostParameter> ListWithTexts(const AAX_IACFEffectParameters& effect,
+                                         const iplug::IParameterTexts* texts) {
+  int32_t count = 0;
+  Check(effect.GetNumberOfParameters(&count), "GetNumberOfParameters");
+  HostString masterId;
+  const bool hasMaster = effect.GetMasterBypassParameter(&masterId) == AAX_SUCCESS;
+  std::vector<HostParameter> parameters;
+  for (int32_t index = 0; index < count; ++index) {
+    HostString id;
+    Check(effect.GetParameterIDFromIndex(index, &id),
+          "GetParameterIDFromIndex(" + std::to_string(index) + ")");
+    parameters.push_back(Describe(effect, id.Text(), hasMaster && id.Text() == masterId.Text()));
+    if (texts)
+      parameters.back().valueTexts = ValueTexts(*texts, id.Text());
+  }
+  return parameters;
+}
+
 } // namespace
 
 bool HostParameter::IsSwitch() const {
@@ -96,18 +130,21 @@ std::optional<NumberWithUnit> ReadNumber(std::string_view text) {
   return NumberWithUnit{number, unit};
 }
 
-std::vector<HostParameter> ListParameters(const AAX_IACFEffectParameters& effect) {
-  int32_t count = 0;
-  Check(effect.GetNumberOfParameters(&count), "GetNumberOfParameters");
-  HostString masterId;
-  const bool hasMaster = effect.GetMasterBypassParameter(&masterId) == AAX_SUCCESS;
-  std::vector<HostParameter> parameters;
-  for (int32_t index = 0; index < count; ++index) {
-    HostString id;
-    Check(effect.GetParameterIDFromIndex(index, &id),
-          "GetParameterIDFromIndex(" + std::to_string(index) + ")");
-    parameters.push_back(Describe(effect, id.Text(), hasMaster && id.Text() == masterId.Text()));
-  }
+std::string ExactNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::vector<HostParameter> ListParameters(AAX_IACFEffectParameters& effect) {
+  void* offered = nullptr;
+  const iplug::IParameterTexts* texts =
+      effect.QueryInterface(iplug::IID_IParameterTexts, &offered) == ACF_OK && offered
+          ? static_cast<iplug::IParameterTexts*>(offered)
+          : nullptr;
+  const std::vector<HostParameter> parameters = ListWithTexts(effect, texts);
+  if (texts)
+    static_cast<iplug::IParameterTexts*>(offered)->Release();
   return parameters;
 }
 
@@ -150,10 +187,10 @@ FinalValues ReadFinalValues(const AAX_IACFEffectParameters& effect,
     final.values.push_back(std::move(value));
   }
   const std::optional<std::vector<unsigned char>> state = SavedChunk(effect);
-  if (state && state->size() >= kEditorStateBytes + 8 * final.values.size()) {
+  if (state && state->size() >= kStateHeadBytes + 8 * final.values.size()) {
     final.fromStateChunk = true;
     for (size_t i = 0; i < final.values.size(); ++i)
-      std::memcpy(&final.values[i].value, state->data() + kEditorStateBytes + 8 * i, sizeof(double));
+      std::memcpy(&final.values[i].value, state->data() + kStateHeadBytes + 8 * i, sizeof(double));
   }
   return final;
 }

@@ -31,13 +31,21 @@ struct HostParameter {
   std::optional<double> minNumber;
   std::optional<double> maxNumber;
   std::string unit;
+  // The plug-in's own texts of a stepped parameter's values, as its editor shows them ("20Hz"),
+  // by the number the host shows for each ("0").
+  struct ValueText {
+    std::string shown;
+    std::string text;
+  };
+  std::vector<ValueText> valueTexts;
 
   // Two positions: a discrete parameter of two steps, or whole numbers from 0 to 1.
   bool IsSwitch() const;
 };
 
-// In the instance's order (GetParameterIDFromIndex). Throws HostError when a query fails.
-std::vector<HostParameter> ListParameters(const AAX_IACFEffectParameters& effect);
+// In the instance's order (GetParameterIDFromIndex), with the value texts when the instance
+// offers them (iplug::IParameterTexts). Throws HostError when a query fails.
+std::vector<HostParameter> ListParameters(AAX_IACFEffectParameters& effect);
 
 // The display's text of the normalised value, or of the current value.
 std::string TextAt(const AAX_IACFEffectParameters& effect, const HostParameter& parameter, double normalized);
@@ -51,6 +59,9 @@ struct NumberWithUnit {
   std::string unit;
 };
 std::optional<NumberWithUnit> ReadNumber(std::string_view text);
+
+// A double as text that reads back to the same double.
+std::string ExactNumber(double value);
 
 // The host's parameter update, then new coefficients. Throws HostError when either fails.
 void UpdateParameter(AAX_IACFEffectParameters& effect, const HostParameter& parameter, double normalized);

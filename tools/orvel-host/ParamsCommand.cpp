@@ -16,7 +16,7 @@ constexpr float kDefaultSampleRate = 48000.0f;
 int ParamsCommand(const ParamsRequest& request, const Console& console) {
   PluginSession session(request.modulePath, 2, kDefaultSampleRate, console);
   if (!request.statePath.empty())
-    RestoreSavedChunk(session.Effect(), ReadStateFile(request.statePath));
+    RestoreStateFile(session.Effect(), session.Parameters(), request.statePath, console);
   ApplySettings(session.Effect(), session.Parameters(), request.settings, console);
   if (console.json)
     console.out << DumpJson(ParametersJson(session.Effect(), session.Parameters())) << '\n';

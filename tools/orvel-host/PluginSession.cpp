@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
 
 #ifndef ORVEL_DEFAULT_MODULE
@@ -41,8 +42,8 @@ std::string ModuleFile(const std::string& named) {
     path = fromEnvironment && *fromEnvironment ? fromEnvironment : ORVEL_DEFAULT_MODULE;
   }
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.string();
+  const std::filesystem::path absolute = std::filesystem::absolute(SystemPath(path), error);
+  return error ? path : Utf8Path(absolute);
 }
 
 } // namespace orvel::host

@@ -37,12 +37,16 @@ ProgressBar::ProgressBar(std::ostream& out, int64_t totalFrames, double sampleRa
       mClock(clock ? std::move(clock) : Clock(SteadySeconds)), mStart(mClock()) {}
 
 void ProgressBar::Update(int64_t framesDone) {
-  if (!mEnabled || mTotal <= 0)
+  if (!mEnabled)
     return;
   const double now = mClock();
-  if (mLastDraw >= 0.0 && now - mLastDraw < kRedrawSeconds && framesDone < mTotal)
+  if (mLastDraw >= 0.0 && now - mLastDraw < kRedrawSeconds && (mTotal <= 0 || framesDone < mTotal))
     return;
   mLastDraw = now;
+  if (mTotal <= 0) {
+    Draw(StreamLine(framesDone, now));
+    return;
+  }
   const int64_t done = std::clamp<int64_t>(framesDone, 0, mTotal);
   const double share = static_cast<double>(done) / static_cast<double>(mTotal);
   const int filled = static_cast<int>(share * kBarWidth);
@@ -60,6 +64,23 @@ void ProgressBar::Update(int64_t framesDone) {
     std::snprintf(figures, sizeof figures, ", %.1fx real time, %s left", speed, TimeText(left).c_str());
     line += figures;
   }
+  Draw(line);
+}
+
+// A stream of unknown length: the audio time done, the time it took and the speed.
+std::string ProgressBar::StreamLine(int64_t framesDone, double now) const {
+  const double elapsed = now - mStart;
+  const double audio = static_cast<double>(std::max<int64_t>(framesDone, 0)) / mSampleRate;
+  std::string line = "rendering " + TimeText(audio) + " of audio in " + TimeText(elapsed);
+  if (elapsed >= kSettleSeconds && framesDone > 0) {
+    char speed[48];
+    std::snprintf(speed, sizeof speed, ", %.1fx real time", audio / elapsed);
+    line += speed;
+  }
+  return line;
+}
+
+void ProgressBar::Draw(std::string line) {
   const size_t width = line.size();
   if (width < mDrawnWidth)
     line += std::string(mDrawnWidth - width, ' ');

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace orvel::host {
 
 // A one-line progress display redrawn in place, a few times a second: the share done, the audio
-// time done of the whole, the speed in multiples of real time and the time left. It draws
-// nothing when disabled. Main thread.
+// time done of the whole, the speed in multiples of real time and the time left; for a stream of
+// unknown length (a total of 0 or less) the audio time done, the time taken and the speed. It
+// draws nothing when disabled. Main thread.
 class ProgressBar {
 public:
   // Seconds on a steady clock; replaceable for tests.
@@ -28,6 +30,9 @@ public:
   static bool Wanted(Mode mode, bool quiet);
 
 private:
+  std::string StreamLine(int64_t framesDone, double now) const;
+  void Draw(std::string line);
+
   std::ostream& mOut;
   const int64_t mTotal;
   const double mSampleRate;

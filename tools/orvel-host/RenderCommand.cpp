@@ -1,11 +1,10 @@
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/AudioThread.h"
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/OutputFile.h"
 #include "tools/orvel-host/PluginSession.h"
 #include "tools/orvel-host/RenderContext.h"
 #include "tools/orvel-host/Reports.h"
@@ -34,67 +33,77 @@ private:
   AudioFileWriter& mWriter;
 };
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
+// Blocks longer than this would only cost memory.
+constexpr int32_t kLargestBlock = 65536;
 
 } // namespace
 
 int RenderCommand(const RenderRequest& request, const Console& console) {
   if (request.block < 1)
     throw UsageError("--block takes a number of frames from 1 up, not " + std::to_string(request.block));
+  RefuseOutputAmongInputs(request.outputPath, {{"the input file", request.inputPath},
+                                               {"the module", request.modulePath},
+                                               {"the state file", request.statePath}});
   AudioFileReader reader(request.inputPath);
   if (reader.Channels() > 2)
     throw HostError(request.inputPath + " has " + std::to_string(reader.Channels()) +
                     " channels; orvel-host renders mono and stereo files only");
   if (reader.Frames() == 0)
     throw HostError(request.inputPath + " holds no audio frames; there is nothing to render");
-  if (SameFile(request.inputPath, request.outputPath))
-    throw UsageError("the output " + request.outputPath + " is the input file; name another output");
   const int format = OutputFormat(request.outputPath, reader.Format(), request.encoding, reader.Channels(),
                                   reader.SampleRate());
 
   PluginSession session(request.modulePath, reader.Channels(), static_cast<float>(reader.SampleRate()),
                         console);
   if (!request.statePath.empty())
-    RestoreSavedChunk(session.Effect(), ReadStateFile(request.statePath));
+    RestoreStateFile(session.Effect(), session.Parameters(), request.statePath, console);
   ApplySettings(session.Effect(), session.Parameters(), request.settings, console);
-  // Blocks longer than the file would only cost memory.
-  const auto block = static_cast<int32_t>(
-      reader.Frames() > 0 ? std::min<int64_t>(request.block, reader.Frames()) : request.block);
+  int64_t block = std::min<int64_t>(request.block, kLargestBlock);
+  if (reader.Frames() > 0)
+    block = std::min(block, reader.Frames());
   RenderContext context(session.GetInstance(), session.Component());
   AudioThread audioThread;
 
-  AudioFileWriter writer(request.outputPath, format, reader.Channels(), reader.SampleRate());
+  OutputFile output(request.outputPath);
   StreamOutcome outcome;
-  try {
+  WrittenLevels levels;
+  int written = format;
+  {
+    AudioFileWriter writer(output, format, reader.Channels(), reader.SampleRate());
     ProgressBar progress(console.err, reader.Frames(), reader.SampleRate(),
                          ProgressBar::Wanted(request.progress, console.quiet));
     FileSource source(reader);
     FileSink sink(writer);
-    outcome = RenderStream(context, session.GetInstance().Controller(), audioThread, source, sink, block,
-                           !request.raw, [&](int64_t done) { progress.Update(done); });
+    outcome = RenderStream(context, session.GetInstance().Controller(), audioThread, source, sink,
+                           static_cast<int32_t>(block), !request.raw, [&](int64_t done) {
+                             progress.Update(done);
+                             StopIfInterrupted();
+                           });
     progress.Finish();
     writer.Close();
-  } catch (...) {
-    std::error_code error;
-    std::filesystem::remove(request.outputPath, error);
-    throw;
+    levels = writer.Levels();
+    written = writer.Format();
   }
+  output.Commit();
+  if (levels.limited > 0)
+    console.Warn(std::to_string(levels.limited) + " samples of " + request.outputPath +
+                 " were limited to full scale; lower Output or write --format float");
 
   RenderSummary summary;
   summary.input = request.inputPath;
   summary.output = request.outputPath;
   summary.inputFormat = FormatName(reader.Format());
-  summary.outputFormat = FormatName(format);
+  summary.outputFormat = FormatName(written);
   summary.state = request.statePath;
   summary.frames = outcome.frames;
   summary.sampleRate = reader.SampleRate();
   summary.channels = reader.Channels();
   summary.latency = outcome.latency;
-  summary.block = block;
+  summary.block = static_cast<int32_t>(block);
   summary.raw = request.raw;
+  summary.peak = levels.peak;
+  if (LimitsToFullScale(format))
+    summary.limited = levels.limited;
   summary.params = ReadFinalValues(session.Effect(), session.Parameters());
   if (console.json)
     console.out << DumpJson(RenderSummaryJson(summary)) << '\n';

@@ -1,6 +1,7 @@
 #include "tools/orvel-host/Reports.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <variant>
@@ -116,10 +117,14 @@ Json ValuesJson(const FinalValues& values) {
   return json;
 }
 
+// The peak in decibels relative to full scale, rounded to hundredths.
+double PeakDbfs(float peak) {
+  return std::round(2000.0 * std::log10(static_cast<double>(peak))) / 100.0;
+}
+
 void PrintValues(std::ostream& out, const FinalValues& values) {
   out << "params      "
-      << (values.fromStateChunk ? "plain values, from the saved state:"
-                                : "normalised values (the module gives no saved state):")
+      << (values.fromStateChunk ? "plain values:" : "normalised values (the module gives no saved state):")
       << '\n';
   for (const ParameterValue& value : values.values)
     out << "  " << std::left << std::setw(22) << value.name << std::setw(12) << value.text
@@ -148,12 +153,6 @@ std::string SafeText(std::string_view text) {
 
 std::string DumpJson(const Json& json) {
   return Safe(json).dump(2, ' ', false, Json::error_handler_t::replace);
-}
-
-std::string ExactNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
 }
 
 Json RecordedCallJson(const RecordedCall& call) {
@@ -244,6 +243,17 @@ void PrintRegistration(std::ostream& out, const RegistrationRecord& registration
   }
 }
 
+namespace {
+
+Json ValueTextsJson(const HostParameter& parameter) {
+  Json json = Json::array();
+  for (const HostParameter::ValueText& value : parameter.valueTexts)
+    json.push_back({{"value", value.shown}, {"text", value.text}});
+  return json;
+}
+
+} // namespace
+
 Json ParametersJson(const AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters) {
   Json json = Json::array();
   for (const HostParameter& parameter : parameters)
@@ -262,7 +272,8 @@ Json ParametersJson(const AAX_IACFEffectParameters& effect, const std::vector<Ho
                     {"default", parameter.defaultText},
                     {"defaultNormalized", parameter.defaultNormalized},
                     {"text", CurrentText(effect, parameter)},
-                    {"normalized", CurrentNormalized(effect, parameter)}});
+                    {"normalized", CurrentNormalized(effect, parameter)},
+                    {"valueTexts", ValueTextsJson(parameter)}});
   return json;
 }
 
@@ -279,6 +290,12 @@ void PrintParameters(std::ostream& out, const AAX_IACFEffectParameters& effect,
         << (parameter.unit.empty() ? "-" : parameter.unit) << std::setw(10) << parameter.defaultText
         << std::setw(10) << CurrentText(effect, parameter) << std::setw(7) << parameter.steps << kind
         << (parameter.IsSwitch() ? ", on/off" : "") << '\n';
+    if (!parameter.valueTexts.empty()) {
+      out << std::string(5, ' ') << "values:";
+      for (const HostParameter::ValueText& value : parameter.valueTexts)
+        out << "  " << value.shown << ' ' << value.text;
+      out << '\n';
+    }
   }
 }
 
@@ -295,6 +312,8 @@ Json RenderSummaryJson(const RenderSummary& summary) {
   json["latency"] = summary.latency;
   json["block"] = summary.block;
   json["raw"] = summary.raw;
+  json["peakDbfs"] = summary.peak > 0.0f ? Json(PeakDbfs(summary.peak)) : Json(nullptr);
+  json["limitedSamples"] = summary.limited ? Json(*summary.limited) : Json(nullptr);
   json["paramSource"] = summary.params.fromStateChunk ? "state chunk" : "normalized";
   json["params"] = Json::object();
   json["paramText"] = Json::object();
@@ -319,6 +338,11 @@ void PrintRenderSummary(std::ostream& out, const RenderSummary& summary) {
   line("latency", std::to_string(summary.latency) +
                       (summary.raw ? " (output as the plug-in gave it)" : " (output aligned to the input)"));
   line("block", std::to_string(summary.block));
+  char peak[32];
+  std::snprintf(peak, sizeof peak, "%.2f dBFS", PeakDbfs(summary.peak));
+  line("peak", summary.peak > 0.0f ? peak : "silent");
+  if (summary.limited)
+    line("limited", std::to_string(*summary.limited) + " samples to full scale");
   PrintValues(out, summary.params);
 }
 

@@ -47,6 +47,8 @@ struct RenderSummary {
   int32_t latency = 0;
   int32_t block = 0;
   bool raw = false;
+  float peak = 0.0f;              // the output's largest magnitude
+  std::optional<int64_t> limited; // samples limited to full scale, for integer encodings
   FinalValues params;
 };
 
@@ -62,8 +64,5 @@ struct StateSummary {
 
 Json StateSummaryJson(const StateSummary& summary);
 void PrintStateSummary(std::ostream& out, const StateSummary& summary);
-
-// A double as text that reads back to the same double.
-std::string ExactNumber(double value);
 
 } // namespace orvel::host

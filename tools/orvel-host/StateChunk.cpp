@@ -1,5 +1,6 @@
 #include "tools/orvel-host/StateChunk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include <system_error>
 
 #include "platform/aax/HostChunkRecord.h"
+#include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/OutputFile.h"
 
 namespace orvel::host {
 
@@ -36,6 +39,19 @@ std::optional<AAX_CTypeID> FirstChunkId(const AAX_IACFEffectParameters& effect) 
 
 std::string SystemReason() {
   return std::strerror(errno);
+}
+
+// The kind of audio file whose first bytes these are, or null.
+const char* AudioContainerOf(const std::vector<unsigned char>& bytes) {
+  static const std::pair<const char*, const char*> kMagic[] = {
+      {"RIFF", "a WAV"}, {"RF64", "an RF64"}, {"riff", "a Wave64"}, {"FORM", "an AIFF"}, {"fLaC", "a FLAC"},
+      {"caff", "a CAF"}, {".snd", "an AU"},   {"OggS", "an Ogg"},   {"ID3", "an MP3"}};
+  for (const auto& [magic, kind] : kMagic) {
+    const size_t length = std::strlen(magic);
+    if (bytes.size() >= length && std::equal(magic, magic + length, bytes.begin()))
+      return kind;
+  }
+  return nullptr;
 }
 
 } // namespace
@@ -74,18 +90,21 @@ void RestoreSavedChunk(AAX_IACFEffectParameters& effect, const std::vector<unsig
 
 std::vector<unsigned char> ReadStateFile(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  const std::filesystem::file_status status = std::filesystem::status(SystemPath(path), error);
   if (!std::filesystem::exists(status))
     throw HostError("cannot read the state " + path + ": no such file");
   if (std::filesystem::is_directory(status))
     throw HostError("cannot read the state " + path + ": it is a folder, not a file");
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(SystemPath(path), std::ios::binary);
   if (!file)
     throw HostError("cannot read the state " + path + ": " + SystemReason());
   std::vector<unsigned char> bytes;
   char buffer[65536];
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    const bool first = bytes.empty();
     bytes.insert(bytes.end(), buffer, buffer + file.gcount());
+    if (const char* container = first ? AudioContainerOf(bytes) : nullptr)
+      throw HostError("not a state file: " + path + " starts as " + container + " audio file does");
     if (bytes.size() > kLargestStateFile)
       throw HostError("cannot read the state " + path +
                       ": it holds more than the 1 MiB a saved state may have");
@@ -96,13 +115,51 @@ std::vector<unsigned char> ReadStateFile(const std::string& path) {
 }
 
 void WriteStateFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file)
-    throw HostError("cannot write the state " + path + ": " + SystemReason());
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file)
-    throw HostError("cannot write the state " + path + ": " + SystemReason());
+  OutputFile output(path, "the state " + path);
+  {
+    std::ofstream file(SystemPath(output.TemporaryPath()), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file)
+      throw HostError("cannot write the state " + path + ": " + SystemReason());
+  }
+  output.Commit();
+}
+
+size_t RestoreStateFile(AAX_IACFEffectParameters& effect, const std::vector<HostParameter>& parameters,
+                        const std::string& path, const Console& console) {
+  const std::vector<unsigned char> bytes = ReadStateFile(path);
+  std::vector<std::string> names;
+  for (const HostParameter& parameter : parameters)
+    if (!parameter.masterBypass)
+      names.push_back(parameter.name);
+  const size_t complete = kStateHeadBytes + 8 * names.size();
+  RestoreSavedChunk(effect, bytes);
+  if (bytes.size() == complete)
+    return bytes.size();
+  std::string what = "the state " + path + " holds " + std::to_string(bytes.size()) + " bytes, not the " +
+                     std::to_string(complete) + " of a saved state: ";
+  if (bytes.size() > complete) {
+    console.Warn(what + "the " + std::to_string(bytes.size() - complete) + " bytes after them were ignored");
+    return bytes.size();
+  }
+  if (bytes.size() < kStateHeadBytes) {
+    static const char* const kHead[] = {"the editor's width", "height", "draw scale"};
+    std::string unread;
+    for (size_t field = bytes.size() / 4; field < 3; ++field)
+      unread += std::string(unread.empty() ? "" : ", ") + kHead[field];
+    console.Warn(what + unread + " read as 0; every parameter kept its value");
+    return bytes.size();
+  }
+  const size_t read = (bytes.size() - kStateHeadBytes) / 8;
+  std::string kept;
+  for (size_t i = read + 1; i < names.size(); ++i)
+    kept += std::string(kept.empty() ? "" : ", ") + "\"" + names[i] + "\"";
+  what += "\"" + names[read] + "\" was set to 0";
+  console.Warn(what + (kept.empty() ? ""
+                                    : "; " + kept + " kept " +
+                                          (read + 2 == names.size() ? "its value" : "their values")));
+  return bytes.size();
 }
 
 } // namespace orvel::host

@@ -1,5 +1,6 @@
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/OutputFile.h"
 #include "tools/orvel-host/PluginSession.h"
 #include "tools/orvel-host/Reports.h"
 #include "tools/orvel-host/StateChunk.h"
@@ -23,6 +24,7 @@ void Report(const StateSummary& summary, const Console& console) {
 
 int StateSaveCommand(const std::string& modulePath, const std::string& file,
                      const std::vector<Setting>& settings, const Console& console) {
+  RefuseOutputAmongInputs(file, {{"the module", modulePath}});
   PluginSession session(modulePath, kStateChannels, kStateSampleRate, console);
   ApplySettings(session.Effect(), session.Parameters(), settings, console);
   const std::optional<std::vector<unsigned char>> chunk = SavedChunk(session.Effect());
@@ -34,10 +36,9 @@ int StateSaveCommand(const std::string& modulePath, const std::string& file,
 }
 
 int StateShowCommand(const std::string& modulePath, const std::string& file, const Console& console) {
-  const std::vector<unsigned char> bytes = ReadStateFile(file);
   PluginSession session(modulePath, kStateChannels, kStateSampleRate, console);
-  RestoreSavedChunk(session.Effect(), bytes);
-  Report({file, bytes.size(), ReadFinalValues(session.Effect(), session.Parameters())}, console);
+  const size_t bytes = RestoreStateFile(session.Effect(), session.Parameters(), file, console);
+  Report({file, bytes, ReadFinalValues(session.Effect(), session.Parameters())}, console);
   return kExitSuccess;
 }
 

@@ -3,6 +3,7 @@
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/Host.h"
 #include "tools/orvel-host/HostError.h"
+#include "tools/orvel-host/Reports.h"
 
 #ifndef ORVEL_HOST_VERSION
 #define ORVEL_HOST_VERSION "unknown"
@@ -22,7 +23,9 @@ std::string VersionText(uint32_t code) {
 } // namespace
 
 int VersionCommand(const std::string& modulePath, const Console& console) {
-  console.out << "orvel-host " << ORVEL_HOST_VERSION << '\n' << std::flush;
+  // The tool's own version shows even when the module then fails to load.
+  if (!console.json)
+    console.out << "orvel-host " << ORVEL_HOST_VERSION << '\n' << std::flush;
   Host host(modulePath, console.Echo());
   const RegistrationRecord& registration = host.Register();
   const EffectRecord* effect = registration.MainEffect();
@@ -30,11 +33,25 @@ int VersionCommand(const std::string& modulePath, const Console& console) {
   const bool hasSdk = host.LoadedModule().GetSDKVersion(&sdk) == ACF_OK;
   char sdkText[32];
   std::snprintf(sdkText, sizeof sdkText, "0x%016llX", static_cast<unsigned long long>(sdk));
-  console.out << "module " << modulePath << ": "
-              << (effect && !effect->names.empty() ? effect->names.front() : std::string("(unnamed)")) << ' '
-              << (registration.packageVersion ? VersionText(*registration.packageVersion) : "(no version)")
-              << (registration.manufacturer ? " by " + *registration.manufacturer : "")
-              << (hasSdk ? std::string(", SDK version ") + sdkText : "") << '\n';
+  const std::string name = effect && !effect->names.empty() ? effect->names.front() : std::string();
+  if (console.json) {
+    console.out
+        << DumpJson(Json{
+               {"version", ORVEL_HOST_VERSION},
+               {"module", modulePath},
+               {"name", name.empty() ? Json(nullptr) : Json(name)},
+               {"moduleVersion", registration.packageVersion ? Json(VersionText(*registration.packageVersion))
+                                                             : Json(nullptr)},
+               {"manufacturer", registration.manufacturer ? Json(*registration.manufacturer) : Json(nullptr)},
+               {"sdkVersion", hasSdk ? Json(sdkText) : Json(nullptr)},
+           })
+        << '\n';
+  } else {
+    console.out << "module " << modulePath << ": " << (name.empty() ? std::string("(unnamed)") : name) << ' '
+                << (registration.packageVersion ? VersionText(*registration.packageVersion) : "(no version)")
+                << (registration.manufacturer ? " by " + *registration.manufacturer : "")
+                << (hasSdk ? std::string(", SDK version ") + sdkText : "") << '\n';
+  }
   return registration.result == ACF_OK ? kExitSuccess : kExitFailure;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
 
 namespace orvel::host {
@@ -48,11 +49,6 @@ void Write32(unsigned char* p, uint32_t value) {
 
 bool SameId(const unsigned char* p, const char* id) {
   return std::memcmp(p, id, 4) == 0;
-}
-
-// The path as the system's wide-character calls want it on Windows: the text is UTF-8.
-std::filesystem::path FilePath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 bool IsFloatEncoding(WavEncoding encoding) {
@@ -211,7 +207,7 @@ std::unique_ptr<WavStream> WavStream::OpenForReading(const std::string& path) {
   const auto fail = [&](const std::string& reason) {
     return HostError("cannot read " + path + ": " + reason);
   };
-  std::fstream file(FilePath(path), std::ios::in | std::ios::binary);
+  std::fstream file(SystemPath(path), std::ios::in | std::ios::binary);
   if (!file)
     throw fail("cannot open the file");
   file.seekg(0, std::ios::end);
@@ -266,7 +262,7 @@ std::unique_ptr<WavStream> WavStream::Create(const std::string& path, int encodi
                std::to_string(sampleRate) + " Hz");
   auto stream = std::unique_ptr<WavStream>(
       new WavStream(path, channels, sampleRate, static_cast<WavEncoding>(encoding)));
-  stream->mFile.open(FilePath(path), std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+  stream->mFile.open(SystemPath(path), std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
   if (!stream->mFile)
     throw fail("cannot create the file");
   stream->mWriting = true;
