@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace orvel::host {
@@ -13,5 +14,7 @@ void* OpenLibrary(const std::string& path, std::string& error);
 void* FindSymbol(void* library, const char* name, std::string& error);
 // Unmaps the library; false when the system refuses.
 bool CloseLibrary(void* library);
+// The file of the running program, or an empty path when the system does not say.
+std::filesystem::path ExecutablePath();
 
 } // namespace orvel::host

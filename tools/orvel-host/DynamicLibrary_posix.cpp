@@ -32,4 +32,9 @@ bool CloseLibrary(void* library) {
   return dlclose(library) == 0;
 }
 
+std::filesystem::path ExecutablePath() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error);
+}
+
 } // namespace orvel::host

@@ -44,4 +44,16 @@ bool CloseLibrary(void* library) {
   return FreeLibrary(static_cast<HMODULE>(library)) != 0;
 }
 
+std::filesystem::path ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0)
+      return {};
+    if (length < path.size())
+      return path.substr(0, length);
+    path.resize(path.size() * 2);
+  }
+}
+
 } // namespace orvel::host

@@ -4,16 +4,23 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/orvel-host/DynamicLibrary.h"
 #include "tools/orvel-host/FilePath.h"
 #include "tools/orvel-host/HostError.h"
-
-#ifndef ORVEL_DEFAULT_MODULE
-#define ORVEL_DEFAULT_MODULE "Orvel.so"
-#endif
 
 namespace orvel::host {
 
 namespace {
+
+// An installed host takes the module installed with it; one in its build folder the module built
+// beside it.
+std::string DefaultModule() {
+  std::error_code error;
+  const std::filesystem::path installed = ExecutablePath().parent_path() / ORVEL_INSTALLED_MODULE;
+  if (std::filesystem::is_regular_file(installed, error))
+    return Utf8Path(installed.lexically_normal());
+  return ORVEL_DEFAULT_MODULE;
+}
 
 const ComponentRecord& ComponentFor(Host& host, int channels) {
   const EffectRecord& effect = host.RegisteredEffect();
@@ -39,7 +46,7 @@ std::string ModuleFile(const std::string& named) {
   std::string path = named;
   if (path.empty()) {
     const char* fromEnvironment = std::getenv("ORVEL_MODULE");
-    path = fromEnvironment && *fromEnvironment ? fromEnvironment : ORVEL_DEFAULT_MODULE;
+    path = fromEnvironment && *fromEnvironment ? fromEnvironment : DefaultModule();
   }
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(SystemPath(path), error);

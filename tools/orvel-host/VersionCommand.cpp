@@ -1,13 +1,10 @@
 #include <cstdio>
 
+#include "OrvelVersion.h"
 #include "tools/orvel-host/Commands.h"
 #include "tools/orvel-host/Host.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/Reports.h"
-
-#ifndef ORVEL_HOST_VERSION
-#define ORVEL_HOST_VERSION "unknown"
-#endif
 
 namespace orvel::host {
 
@@ -25,7 +22,7 @@ std::string VersionText(uint32_t code) {
 int VersionCommand(const std::string& modulePath, const Console& console) {
   // The tool's own version shows even when the module then fails to load.
   if (!console.json)
-    console.out << "orvel-host " << ORVEL_HOST_VERSION << '\n' << std::flush;
+    console.out << "orvel-host " << kOrvelVersionText << '\n' << std::flush;
   Host host(modulePath, console.Echo());
   const RegistrationRecord& registration = host.Register();
   const EffectRecord* effect = registration.MainEffect();
@@ -37,7 +34,7 @@ int VersionCommand(const std::string& modulePath, const Console& console) {
   if (console.json) {
     console.out
         << DumpJson(Json{
-               {"version", ORVEL_HOST_VERSION},
+               {"version", kOrvelVersionText},
                {"module", modulePath},
                {"name", name.empty() ? Json(nullptr) : Json(name)},
                {"moduleVersion", registration.packageVersion ? Json(VersionText(*registration.packageVersion))
