@@ -13,10 +13,4 @@ void* ModuleHandleOf(const void* address) {
   return module;
 }
 
-void* ThisModuleHandle() {
-  // Any object of this file lies in the module that links the toolkit.
-  static const char marker = 0;
-  return ModuleHandleOf(&marker);
-}
-
 } // namespace iplug::igraphics

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/igraphics/ICornerResizerControl.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/iplug/StateChunk.h"
+#include "platform/iplug/Timer.h"
 #include "plugin/OrvelInstance.h"
 
 #if defined(_WIN32)
@@ -195,6 +197,8 @@ TEST_F(Editor, AStateReadWhileOpenResizesWithinTheLimits) {
   chunk.Put(int32_t{100});
   chunk.Put(4.0f);
   instance.plug->UnserializeEditorGeometry(chunk, 0);
+  EXPECT_EQ(UI().Width(), 1025) << "the editor's own thread resizes it, at its next tick";
+  iplug::MessagePump::Pump(iplug::MessagePump::Clock::now() + std::chrono::seconds(1));
   EXPECT_EQ(UI().Width(), 2050);
   EXPECT_EQ(UI().Height(), 175);
   EXPECT_EQ(UI().GetDrawScale(), 2.0f);
