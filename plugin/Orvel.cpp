@@ -38,11 +38,11 @@ iplug::PlugInConfiguration Orvel::Configuration() {
 Orvel::Orvel(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, Configuration()) {
   // The signal path's initial state is mSignalPath's own construction.
   InitialiseParameters([this](int index) { return GetParam(index); });
+  mMakeGraphicsFunc = [this] { return CreateEditorGraphics(*this); };
+  mLayoutFunc = LayoutEditorCallback;
   // The settings are defined only once every parameter has delivered its default.
   for (int index = 0; index < kParamCount; ++index)
     OnParamChange(index);
-  mMakeGraphicsFunc = [this] { return CreateEditorGraphics(*this); };
-  mLayoutFunc = LayoutEditorCallback;
 }
 
 void Orvel::OnParamChange(int paramIdx) {

@@ -31,10 +31,9 @@ int32_t Orvel::UnserializeEditorGeometry(const iplug::StateChunk& chunk, int32_t
   // A NaN scale would pass the editor's limits unchanged; zero is the field's "nothing to apply".
   if (std::isnan(geometry.scale))
     geometry.scale = 0.0f;
-  // An open editor follows only a complete geometry; a closed one keeps the values as they are,
-  // zeros and all, for its next opening.
-  if (!ResizeOpenEditor(geometry))
-    SetRememberedGeometry(geometry);
+  // An open editor follows only a complete geometry, at its thread's next tick; a closed one keeps
+  // the values as they are, zeros and all, for its next opening.
+  RestoreEditorGeometry(geometry);
   return pos;
 }
 

@@ -20,19 +20,22 @@ AAX_Result AAX_CPacketDispatcher::SetDirty(AAX_CParamID identifier) {
 }
 
 AAX_Result AAX_CPacketDispatcher::Dispatch(AAX_IController& controller) {
-  const std::lock_guard<std::recursive_mutex> hold(mLock);
+  std::vector<std::pair<AAX_CFieldIndex, std::vector<uint8_t>>> due;
+  {
+    const std::lock_guard<std::recursive_mutex> hold(mLock);
+    for (auto& entry : mPackets)
+      for (Packet& packet : entry.second)
+        if (packet.mDirty) {
+          packet.mDirty = false;
+          due.emplace_back(packet.mPort, packet.mSource());
+        }
+  }
+  // The host is called without the lock: it may update parameters from inside.
   AAX_Result firstFailure = AAX_SUCCESS;
-  for (auto& entry : mPackets) {
-    for (Packet& packet : entry.second) {
-      if (!packet.mDirty)
-        continue;
-      packet.mDirty = false;
-      const std::vector<uint8_t> bytes = packet.mSource();
-      const AAX_Result result =
-          controller.PostPacket(packet.mPort, bytes.data(), static_cast<uint32_t>(bytes.size()));
-      if (firstFailure == AAX_SUCCESS)
-        firstFailure = result;
-    }
+  for (const auto& [port, bytes] : due) {
+    const AAX_Result result = controller.PostPacket(port, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (firstFailure == AAX_SUCCESS)
+      firstFailure = result;
   }
   return firstFailure;
 }

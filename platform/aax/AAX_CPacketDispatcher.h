@@ -13,9 +13,9 @@
 struct AAX_IController;
 
 // Packets of data that a plug-in sends to data-in ports of its render-info record, each keyed by
-// the host parameter identifier whose changes make it stale. Host threads mark and send packets
-// under the dispatcher's own lock; the owning thread may take it again (a packet source may mark
-// packets dirty while it is being dispatched).
+// the host parameter identifier whose changes make it stale. Host threads mark packets and take
+// the dirty ones under the dispatcher's own lock, which the owning thread may take again (a packet
+// source may mark packets dirty while it runs); the host is called without it.
 class AAX_CPacketDispatcher {
 public:
   // Gives the packet's current bytes.

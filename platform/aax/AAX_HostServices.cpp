@@ -13,7 +13,8 @@ namespace {
 thread_local AAX_IHostServices* tInstalledServices = nullptr;
 
 // The services of every host that has started the module and not yet shut it down; the latest
-// serves. Calls into them hold the lock, so Uninstall never releases services in use elsewhere.
+// serves. A call holds a reference of its own instead of the lock, so that the host may trace,
+// report or uninstall from inside it, and Uninstall never releases services in use elsewhere.
 std::mutex gModuleServicesLock;
 std::vector<AAX_IHostServices*> gModuleServices;
 
@@ -32,9 +33,16 @@ template <class Call> void WithServices(Call&& call) {
     call(*services);
     return;
   }
-  const std::lock_guard<std::mutex> lock(gModuleServicesLock);
-  if (!gModuleServices.empty())
-    call(*gModuleServices.back());
+  AAX_IHostServices* serving = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(gModuleServicesLock);
+    if (gModuleServices.empty())
+      return;
+    serving = gModuleServices.back();
+    serving->AddRef();
+  }
+  call(*serving);
+  serving->Release();
 }
 
 } // namespace

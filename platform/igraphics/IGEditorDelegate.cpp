@@ -20,18 +20,56 @@ void IGEditorDelegate::SetEditorSizeLimits(int minWidth, int maxWidth, int minHe
   mMaxHeight = std::max(minHeight, maxHeight);
 }
 
-EditorGeometry IGEditorDelegate::GetEditorGeometry() const {
-  const std::lock_guard<std::mutex> lock(mGraphicsLock);
-  return mGraphics ? mGraphics->GetGeometry() : GetRememberedGeometry();
+namespace {
+// Zero is "nothing to apply"; NaN is not zero.
+bool IsComplete(const EditorGeometry& geometry) {
+  return geometry.width != 0 && geometry.height != 0 && geometry.scale != 0.f;
+}
+} // namespace
+
+EditorGeometry IGEditorDelegate::OpenGeometryLocked() const {
+  return mRestored.geometry ? mGraphics->LimitedGeometry(*mRestored.geometry) : mGraphics->GetGeometry();
 }
 
-bool IGEditorDelegate::ResizeOpenEditor(const EditorGeometry& geometry) {
-  const std::lock_guard<std::mutex> lock(mGraphicsLock);
-  if (!mGraphics)
-    return false;
-  if (geometry.width != 0 && geometry.height != 0 && geometry.scale != 0.f)
-    mGraphics->Resize(geometry.width, geometry.height, geometry.scale, true);
-  return true;
+EditorGeometry IGEditorDelegate::GetEditorGeometry() const {
+  const std::lock_guard<std::mutex> lock(mStateLock);
+  return mGraphics ? OpenGeometryLocked() : mRememberedGeometry;
+}
+
+void IGEditorDelegate::RestoreEditorGeometry(const EditorGeometry& geometry) {
+  const std::lock_guard<std::mutex> lock(mStateLock);
+  if (!mGraphics) {
+    mRememberedGeometry = geometry;
+  } else if (IsComplete(geometry)) {
+    mRestored.geometry = geometry;
+    ++mRestored.serial;
+  }
+}
+
+void IGEditorDelegate::OnRestoreState() {
+  const std::lock_guard<std::mutex> lock(mStateLock);
+  if (mGraphics)
+    mRestored.values = true;
+}
+
+void IGEditorDelegate::ApplyRestoredState() {
+  RestoredState restored;
+  {
+    const std::lock_guard<std::mutex> lock(mStateLock);
+    restored = mRestored;
+    mRestored.values = false;
+  }
+  if (restored.geometry && mGraphics) {
+    const EditorGeometry& g = *restored.geometry;
+    // The host may close the editor from inside: nothing of the old graphics object is used after.
+    mGraphics->Resize(g.width, g.height, g.scale, true);
+    const std::lock_guard<std::mutex> lock(mStateLock);
+    if (mRestored.serial == restored.serial)
+      mRestored.geometry.reset();
+  }
+  if (restored.values)
+    for (int i = 0; i < NParams(); ++i)
+      SendParameterValueFromDelegate(i, GetParam(i)->GetNormalized(), true);
 }
 
 IGraphics* IGEditorDelegate::CreateGraphics() {
@@ -49,13 +87,17 @@ bool IGEditorDelegate::EnsureGraphics() {
   std::unique_ptr<IGraphics> graphics(CreateGraphics());
   if (!graphics)
     return false;
-  const EditorGeometry remembered = GetRememberedGeometry();
-  // Zero is "nothing to apply"; NaN is not zero.
-  if (remembered.width != 0 && remembered.height != 0 && remembered.scale != 0.f)
-    graphics->Resize(remembered.width, remembered.height, remembered.scale, true);
-  const std::lock_guard<std::mutex> lock(mGraphicsLock);
-  mGraphics = std::move(graphics);
-  return true;
+  {
+    // A restore from now on finds the editor open; the remembered geometry goes the same road.
+    const std::lock_guard<std::mutex> lock(mStateLock);
+    mGraphics = std::move(graphics);
+    if (IsComplete(mRememberedGeometry)) {
+      mRestored.geometry = mRememberedGeometry;
+      ++mRestored.serial;
+    }
+  }
+  ApplyRestoredState();
+  return mGraphics != nullptr;
 }
 
 void* IGEditorDelegate::OpenWindow(void* parent, iplug::IRunLoop* runLoop) {
@@ -75,13 +117,17 @@ void IGEditorDelegate::CloseWindow() {
   if (mClosing || !mGraphics)
     return;
   mClosing = true;
-  SetRememberedGeometry(mGraphics->GetGeometry());
-  mGraphics->CloseWindow();
   std::unique_ptr<IGraphics> closed;
   {
-    const std::lock_guard<std::mutex> lock(mGraphicsLock);
+    // A restored geometry not yet applied is the one the editor would have had.
+    const std::lock_guard<std::mutex> lock(mStateLock);
+    mRememberedGeometry = OpenGeometryLocked();
+    mRestored.geometry.reset();
+    mRestored.values = false;
     closed = std::move(mGraphics);
   }
+  // Ends the open gestures: the host is called, and may ask for the geometry again.
+  closed->CloseWindow();
   closed.reset();
   mClosing = false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/iplug/EditorGeometry.h"
 #include "platform/iplug/IEditorDelegate.h"
@@ -19,8 +21,9 @@ struct IMouseMod;
 // The editor side of the plug-in: the two callbacks that build the editor, its size limits, the
 // open editor's graphics object, and the geometry remembered while no editor is open.
 //
-// Opening, closing, layout and the values pushed to the controls run on the thread of the host's
-// view; the geometry queries may come from any thread.
+// Opening, closing, layout, resizing and the values pushed to the controls run on the thread of
+// the host's view and nowhere else; the geometry queries and the restore's two notices may come
+// from any thread.
 class IGEditorDelegate : public IEditorDelegate {
 public:
   using MakeGraphicsFunc = std::function<IGraphics*()>;
@@ -45,18 +48,26 @@ public:
 
   // Chunk calls may come from several host threads; the three fields travel together.
   EditorGeometry GetRememberedGeometry() const {
-    const std::lock_guard<std::mutex> lock(mGeometryLock);
+    const std::lock_guard<std::mutex> lock(mStateLock);
     return mRememberedGeometry;
   }
   void SetRememberedGeometry(const EditorGeometry& geometry) {
-    const std::lock_guard<std::mutex> lock(mGeometryLock);
+    const std::lock_guard<std::mutex> lock(mStateLock);
     mRememberedGeometry = geometry;
   }
-  // The open editor's width, height and draw scale, else the remembered geometry. Any thread.
+  // The open editor's width, height and draw scale (a restored geometry not yet applied counts,
+  // as the resize rule will give it), else the remembered geometry. Any thread.
   EditorGeometry GetEditorGeometry() const;
-  // A geometry read from saved state: an open editor is resized to it by the resize rule when its
-  // width, height and scale are all non-zero. Returns whether an editor is open. Any thread.
-  bool ResizeOpenEditor(const EditorGeometry& geometry);
+  // A geometry read from saved state, on the thread of the host's chunk call. A closed editor
+  // remembers it as it is; an open one is resized to it by the resize rule at the view thread's
+  // next tick when its width, height and scale are all non-zero, and keeps its size otherwise.
+  void RestoreEditorGeometry(const EditorGeometry& geometry);
+  // After a state restore, on the chunk call's thread: the open editor's controls take every
+  // parameter's value at the view thread's next tick.
+  void OnRestoreState() override;
+  // The view thread's tick: the restored geometry (by the resize rule), then the restored values,
+  // reach the open editor. The host may close the editor from inside the resize.
+  void ApplyRestoredState();
 
   // Opens the editor in the host's parent window. Without a graphics object one is made by the
   // make-graphics function (none made: no window, null returned) and given the remembered
@@ -79,8 +90,8 @@ public:
   // The layout step: runs the layout function when it is set.
   void LayoutUI(IGraphics* graphics);
 
-  // Values for the controls arrive here from the framework's timer; they reach the open editor's
-  // controls (as normalised values) and are dropped while no editor is open.
+  // Values for the controls arrive here from the framework's timer on the view thread; they reach
+  // the open editor's controls (as normalised values) and are dropped while no editor is open.
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
 
   // The host's view learns the editor window's new size in pixels through mHostViewResizeFunc,
@@ -96,8 +107,11 @@ public:
 
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
-  // Set by the editor object while it shows the editor in a host's view.
+  // Set by the editor object while it shows the editor in a host's view: the new window size in
+  // pixels, and a press offered with the parameter's host identifier and the modifier keys
+  // (AAX_EViewModifiers), which answers whether the view claims it.
   std::function<void(int, int)> mHostViewResizeFunc;
+  std::function<bool(const char*, uint32_t)> mHostViewPressFunc;
 
 private:
   // Makes the graphics object when there is none; false when none could be made.
@@ -109,10 +123,20 @@ private:
   int mMaxWidth = 0;
   int mMinHeight = 0;
   int mMaxHeight = 0;
-  mutable std::mutex mGeometryLock;
+  // What a restore on a host thread leaves for the view thread. A geometry stays until a resize
+  // has applied it, so that a state written meanwhile holds it; serial tells a newer one apart.
+  struct RestoredState {
+    std::optional<EditorGeometry> geometry;
+    bool values = false;
+    uint64_t serial = 0;
+  };
+  EditorGeometry OpenGeometryLocked() const;
+
+  // Guards the graphics object's coming and going (the view thread), the remembered geometry and
+  // the restored state against the host's threads. Never held while the host is called.
+  mutable std::mutex mStateLock;
   EditorGeometry mRememberedGeometry;
-  // Guards the graphics object's coming and going against geometry queries from other threads.
-  mutable std::mutex mGraphicsLock;
+  RestoredState mRestored;
   std::unique_ptr<IGraphics> mGraphics;
   bool mClosing = false;
 };

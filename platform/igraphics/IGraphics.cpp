@@ -73,33 +73,36 @@ EditorGeometry IGraphics::GetGeometry() const {
   return EditorGeometry{mWidth, mHeight, mDrawScale};
 }
 
+EditorGeometry IGraphics::LimitedGeometry(const EditorGeometry& geometry) const {
+  return EditorGeometry{Limited(geometry.width, mDelegate.GetMinWidth(), mDelegate.GetMaxWidth()),
+                        Limited(geometry.height, mDelegate.GetMinHeight(), mDelegate.GetMaxHeight()),
+                        std::isnan(geometry.scale) ? GetGeometry().scale
+                                                   : std::clamp(geometry.scale, mMinScale, mMaxScale)};
+}
+
 void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize) {
-  w = Limited(w, mDelegate.GetMinWidth(), mDelegate.GetMaxWidth());
-  h = Limited(h, mDelegate.GetMinHeight(), mDelegate.GetMaxHeight());
-  scale = std::isnan(scale) ? mDrawScale : std::clamp(scale, mMinScale, mMaxScale);
-  if (w == mWidth && h == mHeight && scale == mDrawScale)
+  const EditorGeometry limited = LimitedGeometry(EditorGeometry{w, h, scale});
+  if (limited.width == mWidth && limited.height == mHeight && limited.scale == mDrawScale)
     return;
   {
     const std::lock_guard<std::mutex> guard(mGeometryLock);
-    mWidth = w;
-    mHeight = h;
-    mDrawScale = scale;
+    mWidth = limited.width;
+    mHeight = limited.height;
+    mDrawScale = limited.scale;
   }
-  if (needsPlatformResize) {
-    const int pixelWidth = WindowWidth();
-    const int pixelHeight = WindowHeight();
-    if (pixelWidth != mLastToldPixelWidth || pixelHeight != mLastToldPixelHeight) {
-      mLastToldPixelWidth = pixelWidth;
-      mLastToldPixelHeight = pixelHeight;
-      mDelegate.EditorResizeFromUI(pixelWidth, pixelHeight);
-    }
-    if (mWindow)
-      mWindow->Resize(pixelWidth, pixelHeight);
-  }
+  const int pixelWidth = WindowWidth();
+  const int pixelHeight = WindowHeight();
+  if (needsPlatformResize && mWindow)
+    mWindow->Resize(pixelWidth, pixelHeight);
   ForAllControls([](IControl& control) { control.OnResize(); });
   SetAllControlsDirty();
   if (mWindow)
     mWindow->Invalidate();
+  if (needsPlatformResize && (pixelWidth != mLastToldPixelWidth || pixelHeight != mLastToldPixelHeight)) {
+    mLastToldPixelWidth = pixelWidth;
+    mLastToldPixelHeight = pixelHeight;
+    mDelegate.EditorResizeFromUI(pixelWidth, pixelHeight);
+  }
 }
 
 void* IGraphics::OpenWindow(void* parent, IRunLoop* runLoop) {

@@ -63,9 +63,13 @@ public:
   // The resize rule. The width and height are limited to the delegate's editor limits (a pair of
   // zero limits leaves that side free), the draw scale to its range (NaN keeps the current one).
   // When all three equal the current ones nothing happens. Else they are stored; with
-  // needsPlatformResize the host's view is told the new window size when it differs from the size
-  // last told, and the window follows; every control recomputes its placement and all is redrawn.
+  // needsPlatformResize the window follows; every control recomputes its placement and all is
+  // redrawn; last, with needsPlatformResize, the host's view is told the new window size when it
+  // differs from the size last told. The host may close the editor from inside that call, so
+  // nothing of this object is used after it.
   void Resize(int w, int h, float scale, bool needsPlatformResize = true);
+  // The geometry that the resize rule makes of one; any thread.
+  EditorGeometry LimitedGeometry(const EditorGeometry& geometry) const;
 
   // Opening: screen scale from the parent's DPI; an earlier window is closed (its position and size
   // kept for the new one) and every control removed; a child window of the parent is opened; the

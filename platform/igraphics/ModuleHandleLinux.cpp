@@ -21,10 +21,4 @@ void* ModuleHandleOf(const void* address) {
   return info.dli_fbase;
 }
 
-void* ThisModuleHandle() {
-  // Any object of this file lies in the module that links the toolkit.
-  static const char marker = 0;
-  return ModuleHandleOf(&marker);
-}
-
 } // namespace iplug::igraphics

@@ -83,6 +83,10 @@ AAX_Result AAX_CEffectGUI_IPLUG::SetViewContainer(AAX_IViewContainer* container)
   mDelegate->mHostViewResizeFunc = [container](int width, int height) {
     container->SetViewSize(static_cast<float>(width), static_cast<float>(height));
   };
+  mDelegate->mHostViewPressFunc = [container](const char* paramID, uint32_t modifiers) {
+    AAX_CBoolean claimed = 0;
+    return container->OfferParameterPress(paramID, modifiers, &claimed) == AAX_SUCCESS && claimed != 0;
+  };
   if (mDelegate->HasEditor())
     mDelegate->OpenWindow(parent, mView->runLoop);
   return AAX_SUCCESS;
@@ -141,6 +145,7 @@ void AAX_CEffectGUI_IPLUG::CloseView() {
   if (mDelegate) {
     mDelegate->CloseWindow();
     mDelegate->mHostViewResizeFunc = nullptr;
+    mDelegate->mHostViewPressFunc = nullptr;
   }
   mView.reset();
 }

@@ -28,9 +28,10 @@ AAX_Result AAX_CIPlugParameters::GenerateCoefficients() {
   AAX_Result result = AAX_CEffectParameters::GenerateCoefficients();
   if (result != AAX_SUCCESS)
     return result;
+  // Each call posts a number of its own, also when host threads call at once.
+  int64_t stateNumber = mStateCounter.fetch_add(1, std::memory_order_relaxed);
   if (AAX_IController* controller = Controller())
-    result = controller->PostPacket(kField_StateNumber, &mStateCounter, sizeof mStateCounter);
-  ++mStateCounter;
+    result = controller->PostPacket(kField_StateNumber, &stateNumber, sizeof stateNumber);
   return result;
 }
 

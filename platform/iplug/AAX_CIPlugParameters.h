@@ -48,7 +48,7 @@ private:
   std::vector<std::string> mParamIDs;
   // How many of mParamIDs readers may use: 0 until the list is filled, then its final size.
   std::atomic<std::size_t> mPublishedParamIDs{0};
-  int64_t mStateCounter = 0;
+  std::atomic<int64_t> mStateCounter{0};
 };
 
 } // namespace iplug

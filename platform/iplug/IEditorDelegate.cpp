@@ -29,11 +29,6 @@ void IEditorDelegate::OnParamReset(ParamChangeSource source) {
   }
 }
 
-void IEditorDelegate::OnRestoreState() {
-  for (int i = 0; i < NParams(); ++i)
-    SendParameterValueFromDelegate(i, GetParam(i)->GetNormalized(), true);
-}
-
 void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue) {
   IParam* param = GetParam(paramIdx);
   if (!param)

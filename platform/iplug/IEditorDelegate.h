@@ -43,8 +43,9 @@ public:
 
   // A value for the editor's controls; the base drops it.
   virtual void SendParameterValueFromDelegate(int /*paramIdx*/, double /*value*/, bool /*normalized*/) {}
-  // After a state restore: every parameter's normalised value to the editor's controls, in index order.
-  void OnRestoreState();
+  // After a state restore, on the chunk call's thread: every parameter's normalised value is due
+  // to the editor's controls, in index order.
+  virtual void OnRestoreState() = 0;
 
   // Editor gestures toward the host, on the editor's thread: start, each new value, end.
   void BeginInformHostOfParamChangeFromUI(int paramIdx) { BeginInformHostOfParamChange(paramIdx); }

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "platform/aax/AAX_IController.h"
+#include "platform/aax/AAX_IViewContainer.h"
+#include "platform/igraphics/PlatformWindow.h"
 
 namespace iplug {
 
@@ -29,8 +31,8 @@ private:
 } // namespace
 
 IPlugAAX::IPlugAAX(const InstanceInfo&, const PlugInConfiguration& config)
-    : IPlugAPIBase(config), IPlugProcessor(config), mConnectedInputs(MaxNChannels(kInput)),
-      mConnectedOutputs(MaxNChannels(kOutput)) {}
+    : IPlugAPIBase(config), IPlugProcessor(config), mConnectedInputs(std::min(1, MaxNChannels(kInput))),
+      mConnectedOutputs(std::min(1, MaxNChannels(kOutput))) {}
 
 void IPlugAAX::StopRendering() {
   mRenderable.store(false, std::memory_order_seq_cst);
@@ -41,13 +43,17 @@ void IPlugAAX::StopRendering() {
 AAX_Result IPlugAAX::Initialize(IACFUnknown* iController) {
   StopRendering();
   const AAX_Result result = AAX_CEffectParameters::Initialize(iController);
-  if (AAX_IController* controller = Controller()) {
-    int32_t format = 0;
-    if (controller->GetInputStemFormat(&format) == AAX_SUCCESS)
-      mConnectedInputs.store(ChannelsOfStemFormat(format), std::memory_order_relaxed);
-    if (controller->GetOutputStemFormat(&format) == AAX_SUCCESS)
-      mConnectedOutputs.store(ChannelsOfStemFormat(format), std::memory_order_relaxed);
-  }
+  // A controller that cannot tell leaves every channel of the largest configuration connected.
+  int32_t format = 0;
+  AAX_IController* const controller = Controller();
+  mConnectedInputs.store(controller && controller->GetInputStemFormat(&format) == AAX_SUCCESS
+                             ? ChannelsOfStemFormat(format)
+                             : MaxNChannels(kInput),
+                         std::memory_order_relaxed);
+  mConnectedOutputs.store(controller && controller->GetOutputStemFormat(&format) == AAX_SUCCESS
+                              ? ChannelsOfStemFormat(format)
+                              : MaxNChannels(kOutput),
+                          std::memory_order_relaxed);
   if (result == AAX_SUCCESS)
     mRenderable.store(true, std::memory_order_seq_cst);
   return result;
@@ -81,6 +87,15 @@ void IPlugAAX::SetLatency(int samples) {
   if (AAX_IController* controller = Controller())
     controller->SetSignalLatency(samples);
   IPlugProcessor::SetLatency(samples);
+}
+
+bool IPlugAAX::OfferParamPressToHost(int paramIdx, const igraphics::IMouseMod& mod) {
+  const char* const id = ParamID(paramIdx);
+  if (!id || !mHostViewPressFunc)
+    return false;
+  const uint32_t modifiers = (mod.S ? AAX_eViewModifiers_Shift : 0u) |
+                             (mod.C ? AAX_eViewModifiers_Ctrl : 0u) | (mod.A ? AAX_eViewModifiers_Alt : 0u);
+  return mHostViewPressFunc(id, modifiers);
 }
 
 void IPlugAAX::BeginInformHostOfParamChange(int paramIdx) {

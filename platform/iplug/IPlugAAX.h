@@ -38,6 +38,10 @@ public:
   // Audio thread, from the block: tells the host, then stores and resizes the bypass delay.
   void SetLatency(int samples) override;
 
+  // Editor thread: a press on a bound control goes to the host's view first, under the
+  // parameter's host identifier; false before the host's first initialise or without a view.
+  bool OfferParamPressToHost(int paramIdx, const igraphics::IMouseMod& mod) override;
+
 protected:
   // Editor gestures, addressed to the host by the parameter's identifier.
   void BeginInformHostOfParamChange(int paramIdx) override;
@@ -56,6 +60,7 @@ private:
   // the parameters cleared or is waited for.
   std::atomic<int> mRendersInFlight{0};
   std::atomic<bool> mRenderable{false};
+  // Until the host's first initialise tells, only the one channel that every component has.
   std::atomic<int> mConnectedInputs;
   std::atomic<int> mConnectedOutputs;
 };

@@ -27,6 +27,8 @@ void IPlugAPIBase::OnTimer() {
   ParamValueForEditor entry{};
   while (mEditorQueue.Pop(entry))
     SendParameterValueFromDelegate(entry.paramIdx, entry.value, false);
+  // After the queued values: a restore's values are the parameters' current ones.
+  ApplyRestoredState();
 }
 
 } // namespace iplug

@@ -37,7 +37,8 @@ public:
   bool QueueValueForEditor(int paramIdx, double plainValue);
 
 private:
-  // The timer's work, on the creating thread: every queued value goes to the editor delegate.
+  // The timer's work, on the creating thread, which is the host's view thread: every queued value
+  // goes to the editor delegate, then what a restore left for the editor.
   void OnTimer();
 
   std::string mHostName;

@@ -1,6 +1,7 @@
 #include "platform/iplug/Timer.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -20,11 +21,15 @@ struct TimerEntry {
   Clock::duration interval;
   Clock::time_point nextDue;
   bool messageQueued;
+  // Callbacks of the timer under way on its thread (a callback may pump messages again).
+  int running = 0;
 };
 
 struct TimerList {
-  // Recursive, so that a callback (which runs under it) may create and stop timers.
-  std::recursive_mutex lock;
+  // Never held while a callback runs, so that a callback may call anything (the host included).
+  std::mutex lock;
+  // Signalled whenever a callback ends, for a Stop() that waits for one.
+  std::condition_variable callbackEnded;
   std::uint64_t lastId = 0;
   std::map<std::uint64_t, TimerEntry> entries;
 };
@@ -45,22 +50,31 @@ std::uint64_t CurrentThreadSerial() {
 // Callbacks run on this thread so far, so that a dispatch can count its own.
 thread_local int tCallbacksRun = 0;
 
-// Under the list's lock. The entry may go while its callback runs (the callback may stop its own
-// timer); the callback itself lives in the timer object.
-void RunCallback(const TimerEntry& entry) {
+// Runs the entry's callback with the list's lock let go meanwhile. The entry may go while its
+// callback runs (the callback may stop its own timer); the callback itself lives in the timer
+// object, which Stop() keeps alive until the callback has ended.
+void RunCallback(std::unique_lock<std::mutex>& hold, std::uint64_t id, TimerEntry& entry) {
   const Timer::Callback& callback = *entry.callback;
+  ++entry.running;
   ++tCallbacksRun;
+  hold.unlock();
   callback();
+  hold.lock();
+  TimerList& timers = Timers();
+  const auto found = timers.entries.find(id);
+  if (found != timers.entries.end())
+    --found->second.running;
+  timers.callbackEnded.notify_all();
 }
 
 void OnTimerMessage(std::uint64_t id) {
   TimerList& timers = Timers();
-  const std::lock_guard guard(timers.lock);
+  std::unique_lock hold(timers.lock);
   const auto found = timers.entries.find(id);
   if (found == timers.entries.end())
     return;
   found->second.messageQueued = false;
-  RunCallback(found->second);
+  RunCallback(hold, id, found->second);
 }
 
 // The system's own timer of a framework timer fired on its thread, which is dispatching messages;
@@ -68,7 +82,7 @@ void OnTimerMessage(std::uint64_t id) {
 void OnSystemTimer(std::uintptr_t systemTimer) {
   TimerList& timers = Timers();
   const std::uint64_t thread = CurrentThreadSerial();
-  const std::lock_guard guard(timers.lock);
+  std::unique_lock hold(timers.lock);
   for (auto& [id, entry] : timers.entries) {
     if (entry.ownerThread != thread || entry.systemTimer != systemTimer)
       continue;
@@ -76,9 +90,10 @@ void OnSystemTimer(std::uintptr_t systemTimer) {
     if (entry.nextDue > now)
       return;
     entry.nextDue = now + entry.interval;
-    RunCallback(entry);
+    RunCallback(hold, id, entry);
     return;
   }
+  hold.unlock();
   // A timer stopped from another thread, which could not stop the system's timer of this one.
   os::StopSystemTimer(systemTimer);
 }
@@ -104,12 +119,21 @@ Timer::~Timer() {
 
 void Timer::Stop() {
   TimerList& timers = Timers();
-  const std::lock_guard guard(timers.lock);
-  const auto found = timers.entries.find(mId);
+  std::unique_lock hold(timers.lock);
+  auto found = timers.entries.find(mId);
   if (found == timers.entries.end())
     return;
-  if (found->second.ownerThread == CurrentThreadSerial())
+  if (found->second.ownerThread == CurrentThreadSerial()) {
+    // On its own thread a running callback is this call's caller, or waits below it.
     os::StopSystemTimer(found->second.systemTimer);
+  } else {
+    timers.callbackEnded.wait(hold, [&] {
+      found = timers.entries.find(mId);
+      return found == timers.entries.end() || found->second.running == 0;
+    });
+    if (found == timers.entries.end())
+      return;
+  }
   timers.entries.erase(found);
 }
 

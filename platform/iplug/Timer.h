@@ -12,11 +12,10 @@ namespace iplug {
 // one (SetTimer), so a host's own message loop drives it; under MessagePump, and everywhere else,
 // the framework's schedule with MessagePump's clock does.
 //
-// Every timer is registered in one process-wide timer list, and every callback runs under that
-// list's lock, so Stop() on any thread waits for a running callback to finish. The lock is
-// recursive: a callback may create or stop timers, even its own, on its thread. A callback must
-// not destroy its own timer, and must not take a lock that is held while timers are created
-// (the plug-in factory takes its lock first, then the timer list's; never the other way round).
+// Every timer is registered in one process-wide timer list. Stop() on another thread waits for a
+// running callback of the timer to finish; a callback runs without the list's lock, so it may
+// create or stop timers, even its own, and call anything, the host included. A callback must not
+// destroy its own timer.
 class Timer {
 public:
   using Clock = std::chrono::steady_clock;
@@ -54,8 +53,8 @@ public:
   // Queues one message for every timer of the calling thread that is due at `now` and has none
   // queued yet; each of them is next due one interval after `now`. Returns the number queued.
   static int PostDueTimers(Clock::time_point now = Clock::now());
-  // Runs the queued messages of the calling thread, each one's callback under the timer-list
-  // lock; on Windows every other waiting message is dispatched too. Returns the number of timer
+  // Runs the queued messages of the calling thread; on Windows every other waiting message is
+  // dispatched too. Returns the number of timer
   // callbacks that ran.
   static int DispatchMessages();
   // PostDueTimers(now), then DispatchMessages().

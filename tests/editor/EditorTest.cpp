@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/EditorLayout.h"
+#include "platform/aax/AAX_IViewContainer.h"
 #include "platform/igraphics/IBitmapControls.h"
 #include "platform/igraphics/IBubbleControl.h"
 #include "platform/igraphics/ICornerResizerControl.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/iplug/StateChunk.h"
+#include "platform/iplug/Timer.h"
 #include "plugin/OrvelInstance.h"
 
 #if defined(_WIN32)
@@ -200,9 +204,37 @@ TEST_F(Editor, AStateReadWhileOpenResizesWithinTheLimits) {
   chunk.Put(int32_t{100});
   chunk.Put(4.0f);
   instance.plug->UnserializeEditorGeometry(chunk, 0);
+  EXPECT_EQ(UI().Width(), 1025) << "the editor's own thread resizes it, at its next tick";
+  iplug::MessagePump::Pump(iplug::MessagePump::Clock::now() + std::chrono::seconds(1));
   EXPECT_EQ(UI().Width(), 2050);
   EXPECT_EQ(UI().Height(), 175);
   EXPECT_EQ(UI().GetDrawScale(), 2.0f);
+}
+
+// Before a press reaches a bound control it is offered to the host's view, under the parameter's
+// host identifier and with the modifier keys; a claimed press moves nothing and opens no gesture.
+TEST_F(Editor, APressIsOfferedToTheHostsViewWhichMayClaimIt) {
+  Open();
+  for (const bool claims : {true, false}) {
+    SCOPED_TRACE(claims ? "claimed" : "not claimed");
+    std::vector<std::pair<std::string, uint32_t>> offered;
+    instance.plug->mHostViewPressFunc = [&](const char* id, uint32_t modifiers) {
+      offered.emplace_back(id, modifiers);
+      return claims;
+    };
+    instance.host.Log().Clear();
+    DragUp(1, 94, {.L = true, .S = true, .A = true});
+    const std::vector<std::pair<std::string, uint32_t>> expected{
+        {"1", AAX_eViewModifiers_Shift | AAX_eViewModifiers_Alt}};
+    EXPECT_EQ(offered, expected);
+    const std::vector<std::string> gesture =
+        claims ? std::vector<std::string>{} : std::vector<std::string>{"1"};
+    EXPECT_EQ(instance.IdsOf("PostTouchRequest"), gesture);
+    EXPECT_EQ(instance.IdsOf("PostReleaseRequest"), gesture);
+    EXPECT_EQ(instance.IdsOf("PostSetValueRequest").empty(), claims);
+    EXPECT_EQ(Control(1).GetValue() > 0.0, !claims);
+  }
+  instance.plug->mHostViewPressFunc = nullptr;
 }
 
 TEST_F(Editor, OpeningAgainWithoutClosingLaysOutOnce) {

@@ -1,6 +1,7 @@
 #include "platform/aax/AAX_CheckedResult.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,25 @@ TEST(HostServices, AScopeRestoresTheServicesBeforeIt) {
   EXPECT_EQ(outer.Log().Lines(),
             (std::vector<std::string>{Call("services.Trace", 1, "while the inner host registers"),
                                       Call("services.HandleAssertFailure", "x > 0", 1)}));
+}
+
+// The module's services are called without the module's lock: a host may trace again, or shut the
+// services down, from inside a trace.
+TEST(HostServices, AHostMayCallBackFromInsideATrace) {
+  RecordingHost host;
+  AAX_CHostServices::Install(&host);
+  bool nested = false;
+  host.Log().Throw("services.Trace", [&] {
+    if (std::exchange(nested, true))
+      return;
+    AAX_CHostServices::Trace(2, "from inside");
+    AAX_CHostServices::Uninstall(&host);
+  });
+  AAX_CHostServices::Trace(1, "outside");
+  AAX_CHostServices::Trace(3, "after the shutdown");
+  EXPECT_EQ(host.Log().Lines(), (std::vector<std::string>{Call("services.Trace", 1, "outside"),
+                                                          Call("services.Trace", 2, "from inside")}));
+  EXPECT_EQ(host.Services().References(), 0);
 }
 
 TEST(ResultNames, NameTheSdksCodes) {

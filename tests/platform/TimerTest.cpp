@@ -109,6 +109,21 @@ TEST(Timer, ACallbackMayStopItsOwnTimerAndCreateAnother) {
   EXPECT_EQ(ticks, 1);
 }
 
+// A callback runs without the timer list's lock: it may wait for another thread that makes a
+// timer, as a host may make an instance while the editor's timer tells it the view's size.
+TEST(Timer, ACallbackMayWaitForAnotherThreadThatMakesATimer) {
+  bool made = false;
+  Timer timer(20ms, [&] {
+    std::thread other([&] {
+      const Timer another(20ms, [] {});
+      made = true;
+    });
+    other.join();
+  });
+  EXPECT_EQ(MessagePump::Pump(Later()), 1);
+  EXPECT_TRUE(made);
+}
+
 TEST(Timer, StopWaitsForARunningCallback) {
   orvel_test::Latch callbackEntered(1);
   std::promise<void> stopReturned;

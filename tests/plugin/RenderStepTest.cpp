@@ -39,22 +39,25 @@ TEST(RenderStep, TheCallbackSkipsRecordsThatNameNoInstance) {
 }
 
 // Blocks that meet no host parameters (before the first initialise, after an uninitialise) are
-// silent and report nothing; the next initialise renders again.
+// silent and report nothing; the next initialise renders again. Before the first initialise only
+// the first output, which every component has, is known to be there.
 TEST(RenderStep, BlocksWithoutHostParametersAreSilent) {
   OrvelInstance instance(false);
   RenderHarness harness(instance, 2, 64);
   for (auto& channel : harness.inputs)
     std::fill(channel.begin(), channel.end(), 0.25f);
-  const auto silentBlock = [&] {
+  const auto silentBlock = [&](std::size_t channels = 2) {
     for (auto& channel : harness.outputs)
       std::fill(channel.begin(), channel.end(), 7.0f);
     harness.Render(64);
-    for (const auto& channel : harness.outputs)
-      if (std::any_of(channel.begin(), channel.end(), [](float s) { return s != 0.0f; }))
+    for (std::size_t c = 0; c < channels; ++c)
+      if (std::any_of(harness.outputs[c].begin(), harness.outputs[c].end(),
+                      [](float s) { return s != 0.0f; }))
         return false;
     return true;
   };
-  EXPECT_TRUE(silentBlock()) << "before initialise";
+  EXPECT_TRUE(silentBlock(1)) << "before initialise";
+  EXPECT_EQ(harness.outputs[1][0], 7.0f) << "before initialise";
   instance.Initialize();
   EXPECT_FALSE(silentBlock());
   instance.effect->Uninitialize();
@@ -79,6 +82,17 @@ TEST(RenderStep, MasterBypassCopiesTheInputDelayedByTheCurrentLatency) {
     EXPECT_EQ(harness.outputs[1][n], n == 19 ? -0.5f : 0.0f) << n;
   }
   EXPECT_EQ(instance.ReportedLatencies(), std::vector<int32_t>{16}) << "not re-reported while bypassed";
+}
+
+// The host's lists of a mono component hold one channel each; a block before the first initialise
+// must not look for a second one (ASan catches the read past the list).
+TEST(RenderStep, AMonoBlockBeforeTheFirstInitialiseStaysWithinTheHostsLists) {
+  OrvelInstance mono(false);
+  RenderHarness block(mono, 1, 64);
+  std::fill(block.outputs[0].begin(), block.outputs[0].end(), 7.0f);
+  block.Render(64);
+  EXPECT_TRUE(
+      std::all_of(block.outputs[0].begin(), block.outputs[0].end(), [](float s) { return s == 0.0f; }));
 }
 
 TEST(RenderStep, MonoGivesTheFirstChannelOfStereoWithASilentSecondInput) {

@@ -28,10 +28,6 @@ public:
     mEvents.push_back("ui " + std::to_string(paramIdx) + " source " +
                       std::to_string(static_cast<int>(source)));
   }
-  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override {
-    mEvents.push_back("editor " + std::to_string(paramIdx) + " " + std::to_string(value) +
-                      (normalized ? " normalized" : " plain"));
-  }
 
   std::vector<std::string> mEvents;
 
@@ -59,10 +55,8 @@ TEST(FrameworkState, TheDefaultReaderConstrainsThenDispatchesEveryParameterAsAPr
   chunk.Put(12.0);
   chunk.Put(2.6);
   EXPECT_EQ(plug.UnserializeSessionState(chunk, 0), 16);
-  plug.OnRestoreState();
-  EXPECT_EQ(plug.mEvents, (std::vector<std::string>{
-                              "change 0 10.000000", "ui 0 source 2", "change 1 3.000000", "ui 1 source 2",
-                              "editor 0 1.000000 normalized", "editor 1 1.000000 normalized"}));
+  EXPECT_EQ(plug.mEvents, (std::vector<std::string>{"change 0 10.000000", "ui 0 source 2",
+                                                    "change 1 3.000000", "ui 1 source 2"}));
 
   plug.mEvents.clear();
   iplug::StateChunk shortChunk;

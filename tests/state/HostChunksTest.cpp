@@ -2,12 +2,19 @@
 // restore tells the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "StateTestSupport.h"
+#include "platform/igraphics/IControl.h"
+#include "platform/igraphics/IGraphics.h"
+#include "platform/iplug/Timer.h"
 
 namespace {
 
@@ -108,25 +115,144 @@ TEST(HostChunks, ARestoreBeforeTheHostsInitialiseSetsTheValuesAlone) {
   EXPECT_EQ(instance.Changes(), 1);
 }
 
-// Restores on one host thread, parameter updates on another, blocks on the audio thread.
+// Restores on one host thread, parameter updates on another, blocks on the audio thread; each
+// host thread generates coefficients after its call, and every generation posts a state number of
+// its own.
 TEST(HostChunks, RestoringWhileTheHostAutomatesAndRendersIsRaceFree) {
   QuietHostInstance instance;
   ChunkRecord first(StateBytes({}, kStored));
   ChunkRecord second(StateBytes({1025, 351, 1.0f}, {0, 0, 0, 0, 10, 0, 0, 0, 2, 1, 1}));
   const BackgroundRendering audio(*instance.plug);
+  const auto latestStateNumber = [&] {
+    instance.effect->GenerateCoefficients();
+    int64_t number = -1;
+    instance.host.Controller().LatestPacket(kField_StateNumber, &number, sizeof number);
+    return number;
+  };
+  const int64_t before = latestStateNumber();
   constexpr int kRounds = 300;
   {
     std::jthread restorer([&] {
-      for (int i = 0; i < kRounds; ++i)
+      for (int i = 0; i < kRounds; ++i) {
         instance.effect->RestoreChunk(kChunkID, (i % 2 ? second : first).Get());
+        instance.effect->GenerateCoefficients();
+      }
     });
     std::jthread automation([&] {
-      for (int i = 0; i < kRounds; ++i)
+      for (int i = 0; i < kRounds; ++i) {
         instance.effect->OnHostParamUpdate("6", (i % 11) / 10.0, AAX_eUpdateSource_Parameter);
+        instance.effect->GenerateCoefficients();
+      }
     });
   }
   EXPECT_EQ(instance.Changes(), 2 * kRounds);
+  EXPECT_EQ(latestStateNumber(), before + 2 * kRounds + 1);
   ExpectGeometry(instance.plug->GetRememberedGeometry(), 1025, 351, 1.0f);
 }
+
+// The view thread's next tick: the instance's 20 ms timer of this thread, on a clock that runs
+// ahead of the real one, so that every call finds the timer due.
+void Tick() {
+  using Clock = iplug::MessagePump::Clock;
+  static Clock::time_point clock = Clock::now();
+  clock = std::max(clock, Clock::now()) + std::chrono::seconds(1);
+  iplug::MessagePump::Pump(clock);
+}
+
+// Control 1 of the layout is the "Low Boost" knob.
+double LowBoostKnob(const Orvel& plug) {
+  return plug.GetUI()->GetControl(1)->GetValue();
+}
+
+// Restores on a host thread while this thread, the view's, opens, ticks, draws and closes the
+// editor: the restore only leaves its geometry and values, and this thread applies them.
+TEST(HostChunks, RestoringWhileTheViewThreadOpensDrawsAndClosesTheEditorIsRaceFree) {
+  QuietHostInstance instance;
+  Values lowBoostHigh{};
+  lowBoostHigh[kLowBoost] = 10.0;
+  ChunkRecord first(StateBytes({900, 300, 1.5f}, kStored));
+  ChunkRecord last(StateBytes({3000, 100, 4.0f}, lowBoostHigh));
+  std::atomic<bool> viewDone{false};
+  {
+    std::jthread restorer([&] {
+      while (!viewDone.load())
+        instance.effect->RestoreChunk(kChunkID, first.Get());
+      instance.effect->RestoreChunk(kChunkID, last.Get());
+    });
+    const std::string picture = ::testing::TempDir() + "orvel-restore-while-drawing.png";
+    for (int cycle = 0; cycle < 300; ++cycle) {
+      ASSERT_NE(instance.plug->OpenHeadless(96), nullptr);
+      Tick();
+      if (cycle % 30 == 0) {
+        EXPECT_TRUE(instance.plug->GetUI()->SaveHeadlessPng(picture.c_str()));
+      }
+      instance.plug->CloseWindow();
+    }
+    viewDone.store(true);
+  }
+  ExpectGeometry(instance.plug->GetEditorGeometry(), 3000, 100, 4.0f);
+  instance.plug->OpenHeadless(96);
+  ExpectGeometry(instance.plug->GetUI()->GetGeometry(), 2050, 175, 2.0f);
+  EXPECT_EQ(LowBoostKnob(*instance.plug), 1.0);
+
+  // Open: the next tick applies geometry and values; a state written before it holds both.
+  instance.effect->RestoreChunk(kChunkID, first.Get());
+  ChunkRecord written(kHostChunkHeaderSize + 100);
+  ASSERT_EQ(instance.effect->WriteChunk(kChunkID, written.Get()), AAX_SUCCESS);
+  EXPECT_EQ(written.Written(), StateBytes({900, 300, 1.5f}, kStored));
+  EXPECT_EQ(LowBoostKnob(*instance.plug), 1.0) << "not before the tick";
+  Tick();
+  ExpectGeometry(instance.plug->GetUI()->GetGeometry(), 900, 300, 1.5f);
+  EXPECT_EQ(LowBoostKnob(*instance.plug), instance.plug->GetParam(kLowBoost)->GetNormalized());
+  EXPECT_LT(LowBoostKnob(*instance.plug), 1.0);
+}
+
+// A host that, told the view's new size, asks for the state or closes the view is served at once:
+// the module holds no lock while it calls the host, and uses nothing the closing took away.
+struct ReentryCase {
+  const char* name;
+  std::function<void(OrvelInstance&)> fromSetViewSize;
+  bool editorOpenAfter;
+};
+
+class HostReentry : public testing::TestWithParam<ReentryCase> {};
+
+TEST_P(HostReentry, FromTheViewSizeOfARestoreIsServed) {
+  OrvelInstance instance;
+  instance.plug->OpenHeadless(96);
+  int told = 0;
+  instance.plug->mHostViewResizeFunc = [&](int, int) {
+    ++told;
+    GetParam().fromSetViewSize(instance);
+  };
+  ChunkRecord record(StateBytes({900, 300, 1.5f}, kStored));
+  ASSERT_EQ(instance.effect->RestoreChunk(kChunkID, record.Get()), AAX_SUCCESS);
+  Tick();
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(instance.plug->GetUI() != nullptr, GetParam().editorOpenAfter);
+  ExpectGeometry(instance.plug->GetEditorGeometry(), 900, 300, 1.5f);
+  instance.plug->mHostViewResizeFunc = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostReentry,
+    testing::Values(ReentryCase{"ChunkByteSize",
+                                [](OrvelInstance& instance) {
+                                  uint32_t size = 0;
+                                  EXPECT_EQ(instance.effect->ChunkByteSize(kChunkID, &size), AAX_SUCCESS);
+                                  EXPECT_EQ(size, 100u);
+                                },
+                                true},
+                    ReentryCase{"WriteChunk",
+                                [](OrvelInstance& instance) {
+                                  ChunkRecord written(kHostChunkHeaderSize + 100);
+                                  EXPECT_EQ(instance.effect->WriteChunk(kChunkID, written.Get()),
+                                            AAX_SUCCESS);
+                                  EXPECT_EQ(written.Written(), StateBytes({900, 300, 1.5f}, kStored));
+                                },
+                                true},
+                    ReentryCase{"CloseTheView", [](OrvelInstance& instance) { instance.plug->CloseWindow(); },
+                                false}),
+    [](const testing::TestParamInfo<ReentryCase>& param) { return param.param.name; });
 
 } // namespace

@@ -223,7 +223,10 @@ TEST_F(EditorWindow, APersonTurnsAKnobTheHostAutomatesItAndClosesTheWindow) {
     Motion(x, y - moved);
   Button(false);
   EXPECT_TRUE(host.WaitForLine([](const std::string& line) { return line == "release Low Boost"; }));
-  EXPECT_NE(std::find(host.lines.begin(), host.lines.end(), "touch Low Boost"), host.lines.end());
+  const auto touch = std::find(host.lines.begin(), host.lines.end(), "touch Low Boost");
+  EXPECT_NE(touch, host.lines.end());
+  EXPECT_LT(std::find(host.lines.begin(), host.lines.end(), "press Low Boost"), touch)
+      << "the press is offered to the host's view first";
   EXPECT_NE(std::find(host.lines.begin(), host.lines.end(), "set Low Boost = 10.00"), host.lines.end())
       << "a full drag up reaches the top of the range";
   EXPECT_TRUE(WaitFor([&] { return Differences(KnobPixels(window), resting) > 100; }))

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/orvel-host/EditorWindow.h"
 #include "tools/orvel-host/HostError.h"
@@ -21,20 +23,37 @@ namespace {
 // How long the window's loop waits at most before it looks at the log and the clock again.
 constexpr std::chrono::milliseconds kLoopSlice{20};
 
+// The modifier keys of an offered press by name: "shift", "ctrl", "alt".
+std::vector<std::string> PressModifiers(int64_t bits) {
+  std::vector<std::string> names;
+  for (const auto& [bit, name] :
+       {std::pair{AAX_eViewModifiers_Shift, "shift"}, std::pair{AAX_eViewModifiers_Ctrl, "ctrl"},
+        std::pair{AAX_eViewModifiers_Alt, "alt"}})
+    if (bits & bit)
+      names.emplace_back(name);
+  return names;
+}
+
 // What the host tells and hears while the window is open, one line each on the console's out:
 // the editor's gestures as the host's automation received them, and the host's own changes.
 class ChangeLog {
 public:
   ChangeLog(PluginSession& session, const Console& console) : mSession(session), mConsole(console) {}
 
-  void Print(const std::string& event, const HostParameter& parameter, const std::string& text = {}) {
+  void Print(const std::string& event, const HostParameter& parameter, const std::string& text = {},
+             const std::vector<std::string>& modifiers = {}) {
     if (mConsole.json) {
       Json line{{"event", event}, {"name", parameter.name}};
       if (!text.empty())
         line["text"] = text;
+      if (!modifiers.empty())
+        line["modifiers"] = modifiers;
       mConsole.out << line.dump() << '\n';
     } else {
-      mConsole.out << event << ' ' << parameter.name << (text.empty() ? "" : " = " + text) << '\n';
+      mConsole.out << event << ' ' << parameter.name;
+      for (const std::string& modifier : modifiers)
+        mConsole.out << " +" << modifier;
+      mConsole.out << (text.empty() ? "" : " = " + text) << '\n';
     }
     mConsole.out.flush();
   }
@@ -47,10 +66,13 @@ public:
       return;
     log.Clear();
     for (const RecordedCall& call : calls) {
-      const HostParameter* const parameter = call.object == "automation" ? ParameterOf(call) : nullptr;
+      const HostParameter* const parameter =
+          call.object == "automation" || call.object == "view" ? ParameterOf(call) : nullptr;
       if (!parameter)
         continue;
-      if (call.method == "PostSetValueRequest")
+      if (call.method == "OfferParameterPress")
+        Print("press", *parameter, {}, PressModifiers(call.Integer("modifiers").value_or(0)));
+      else if (call.method == "PostSetValueRequest")
         Print("set", *parameter, TextAt(mSession.Effect(), *parameter, call.Number("value").value_or(0.0)));
       else if (call.method == "PostTouchRequest")
         Print("touch", *parameter);
@@ -133,6 +155,7 @@ int ShowEditorWindow(const EditorRequest& request, PluginSession& session, Edito
   HostRunLoop runLoop;
   HostWindow window("Orvel", static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
   HostViewContainer view = HostViewContainer::ForXWindow(window.Id(), &runLoop);
+  view.RecordPressesIn(&session.GetInstance().Services().Log());
   WindowEvents windowEvents(window);
   ChangeLog changes(session, console);
   AutomationInput input(session, changes, console);

@@ -2,10 +2,10 @@
 
 namespace iplug::os {
 
-// The loaded library that holds the framework. On Windows it is the instance handle that the
-// library's entry point (DllMain) received, with which the editor registers its window class and
-// finds the library's resources; null until the entry point has run. Elsewhere it is the address
-// at which the library is mapped.
+// The loaded module that holds the framework, as kept in one process-wide variable: on Windows the
+// instance handle that the library's entry point (DllMain) received, elsewhere the address at which
+// the library was mapped, kept at load. The editor registers its window class and finds the
+// module's resources with it.
 void* ModuleHandle();
 
 } // namespace iplug::os

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::atomic<HINSTANCE> gModule{nullptr};
+// Linked into an executable no entry point runs, and the executable's own handle serves; in a
+// library the entry point runs after this and keeps the library's.
+std::atomic<HINSTANCE> gModule{GetModuleHandleW(nullptr)};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/aax/AAX_IViewContainer.h"
+#include "tools/orvel-host/host-side/CallLog.h"
 #include "tools/orvel-host/host-side/HostRunLoop.h"
 #include "tools/orvel-host/host-side/HostUnknown.h"
 
@@ -34,6 +35,13 @@ public:
     mViewHeight.store(height);
     return AAX_SUCCESS;
   }
+  // Records the press in the log given to RecordPressesIn (object "view", arguments "id" and
+  // "modifiers"), and claims it when ClaimPresses(true) asked so.
+  AAX_Result OfferParameterPress(AAX_CParamID paramID, uint32_t modifiers, AAX_CBoolean* claimed) override;
+  // The view thread, before the editor opens.
+  void RecordPressesIn(CallLog* log) { mPressLog = log; }
+  void ClaimPresses(bool claim) { mClaimsPresses = claim; }
+
   // The size the editor last told the view, 0 by 0 before it told any. Any thread.
   float ViewWidth() const { return mViewWidth.load(); }
   float ViewHeight() const { return mViewHeight.load(); }
@@ -46,6 +54,8 @@ private:
   void* const mParent;
   HostRunLoop* const mRunLoop;
   HostReferenceCount mReferences;
+  CallLog* mPressLog = nullptr;
+  bool mClaimsPresses = false;
   std::atomic<float> mViewWidth{0.f};
   std::atomic<float> mViewHeight{0.f};
 };
