@@ -14,8 +14,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A host's loop: waits for messages and dispatches them, never through the framework's pump.
-void RunHostLoop(std::chrono::milliseconds span, const std::function<bool()>& done) {
+// A host's loop: waits for messages and dispatches them, never through the framework's pump; each
+// message keeps it busy for `workPerMessage` besides.
+void RunHostLoop(std::chrono::milliseconds span, const std::function<bool()>& done,
+                 std::chrono::milliseconds workPerMessage = 0ms) {
   const auto deadline = std::chrono::steady_clock::now() + span;
   while (!done()) {
     const auto left =
@@ -27,6 +29,9 @@ void RunHostLoop(std::chrono::milliseconds span, const std::function<bool()>& do
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
+      for (const auto end = std::chrono::steady_clock::now() + workPerMessage;
+           std::chrono::steady_clock::now() < end;) {
+      }
     }
   }
 }
@@ -42,6 +47,14 @@ TEST(SystemTimer, AHostsOwnMessageLoopDrivesTheTimerOnItsThread) {
   RunHostLoop(10s, [&] { return ticks >= 3; });
   EXPECT_GE(ticks, 3);
   EXPECT_FALSE(elsewhere);
+}
+
+TEST(SystemTimer, ABusyHostLoopGetsEveryDueTickNotEverySecond) {
+  int ticks = 0;
+  Timer timer(20ms, [&] { ++ticks; });
+  RunHostLoop(
+      2s, [] { return false; }, 3ms);
+  EXPECT_GE(ticks, 90) << "of the 100 ticks due in 2 s";
 }
 
 TEST(SystemTimer, ATimerStoppedFromAnotherThreadNeverFiresAgain) {
