@@ -86,15 +86,9 @@ void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize) {
     mDrawScale = scale;
   }
   if (needsPlatformResize) {
-    const int pixelWidth = WindowWidth();
-    const int pixelHeight = WindowHeight();
-    if (pixelWidth != mLastToldPixelWidth || pixelHeight != mLastToldPixelHeight) {
-      mLastToldPixelWidth = pixelWidth;
-      mLastToldPixelHeight = pixelHeight;
-      mDelegate.EditorResizeFromUI(pixelWidth, pixelHeight);
-    }
+    TellHostViewSize(false);
     if (mWindow)
-      mWindow->Resize(pixelWidth, pixelHeight);
+      mWindow->Resize(WindowWidth(), WindowHeight());
   }
   ForAllControls([](IControl& control) { control.OnResize(); });
   SetAllControlsDirty();
@@ -125,9 +119,20 @@ void* IGraphics::OpenWindow(void* parent, IRunLoop* runLoop) {
   }
   mWindow = std::move(window);
   mScreenScale = screenScale;
+  TellHostViewSize(true);
   mOpen = true;
   OnViewOpened();
   return mWindow->NativeHandle();
+}
+
+void IGraphics::TellHostViewSize(bool newView) {
+  const int pixelWidth = WindowWidth();
+  const int pixelHeight = WindowHeight();
+  if (!newView && pixelWidth == mLastToldPixelWidth && pixelHeight == mLastToldPixelHeight)
+    return;
+  mLastToldPixelWidth = pixelWidth;
+  mLastToldPixelHeight = pixelHeight;
+  mDelegate.EditorResizeFromUI(pixelWidth, pixelHeight);
 }
 
 void IGraphics::OpenHeadless(int dpi) {
@@ -266,6 +271,8 @@ void IGraphics::SetControlValueFromDelegate(int paramIdx, double normalizedValue
   for (const std::unique_ptr<IControl>& control : mControls)
     if (control->GetParamIdx() == paramIdx)
       control->SetValueFromDelegate(normalizedValue);
+  if (mBubbleControl)
+    mBubbleControl->FollowValueFromDelegate(paramIdx);
 }
 
 void IGraphics::SetAllControlsDirty() {
@@ -461,6 +468,11 @@ void IGraphics::OnWindowMouseOver(float x, float y, const IMouseMod& mod) {
 void IGraphics::OnWindowMouseOut() {
   HideBubbleControl();
   SetMouseOverControl(nullptr, 0.f, 0.f, IMouseMod());
+}
+
+void IGraphics::OnWindowClosedBySystem() {
+  mMouseCapture = nullptr;
+  EndAllGestures();
 }
 
 void IGraphics::OnWindowMouseDblClick(float x, float y, const IMouseMod& mod) {
