@@ -201,6 +201,15 @@ protected:
       return {0, 0};
     return {static_cast<int>(width), static_cast<int>(height)};
   }
+  // Presses knob 1 and moves it up until the host has heard a value; the button stays down.
+  bool BeginKnobDrag(HostProcess& host) {
+    const int x = kKnobLeft + kKnobSize / 2;
+    const int y = kKnobTop + kKnobSize / 2;
+    Motion(x, y);
+    Button(true);
+    Motion(x, y - 20);
+    return host.WaitForLine([](const std::string& line) { return StartsWith(line, "set Low Boost"); });
+  }
   void AskToClose(Window window) {
     XEvent close{};
     close.xclient.type = ClientMessage;
@@ -368,12 +377,7 @@ TEST_F(EditorWindow, WindowsDestroyedFromOutsideEndTheGestureAndThenTheHostQuiet
   ASSERT_NE(window, 0u);
   const Window child = EditorChild(mDisplay, window);
   ASSERT_NE(child, 0u);
-  const int x = kKnobLeft + kKnobSize / 2;
-  const int y = kKnobTop + kKnobSize / 2;
-  Motion(x, y);
-  Button(true);
-  Motion(x, y - 20);
-  ASSERT_TRUE(host.WaitForLine([](const std::string& line) { return StartsWith(line, "set Low Boost"); }));
+  ASSERT_TRUE(BeginKnobDrag(host));
   XDestroyWindow(mDisplay, child);
   XSync(mDisplay, False);
   EXPECT_TRUE(host.WaitForLine([](const std::string& line) { return line == "release Low Boost"; }))
@@ -411,12 +415,7 @@ TEST_F(EditorWindow, AServerLostMidDragReleasesTheGestureAndFailsWithOneError) {
   ASSERT_TRUE(host.Started());
   const Window window = ShownWindow(host);
   ASSERT_NE(window, 0u);
-  const int x = kKnobLeft + kKnobSize / 2;
-  const int y = kKnobTop + kKnobSize / 2;
-  Motion(x, y);
-  Button(true);
-  Motion(x, y - 20);
-  ASSERT_TRUE(host.WaitForLine([](const std::string& line) { return StartsWith(line, "set Low Boost"); }));
+  ASSERT_TRUE(BeginKnobDrag(host));
   server->Kill();
   EXPECT_EQ(host.WaitForExit(), std::optional<int>(1));
   EXPECT_TRUE(Printed(host, "release Low Boost"));
