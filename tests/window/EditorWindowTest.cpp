@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -425,6 +426,20 @@ TEST_F(EditorWindow, AServerLostMidDragReleasesTheGestureAndFailsWithOneError) {
   XCloseDisplay(mDisplay);
   mDisplay = shared;
   XSetIOErrorHandler(testIOHandler);
+}
+
+// The picture needs no display; it is here because it needs the program itself: in-process, the
+// test's own use of Cairo would keep it loaded. Under AddressSanitizer the drawing libraries'
+// caches, orphaned by the module's unloading, would be reported as leaks at the program's end.
+TEST(EditorPictureProgram, EndsWithNothingLeftBehind) {
+  const std::string path = testing::TempDir() + "orvel-editor-program.png";
+  HostProcess host(
+      {ORVEL_HOST_PATH, "editor", "--png", path, "--scale", "1.5", "--module", ORVEL_MODULE_PATH});
+  ASSERT_TRUE(host.Started());
+  EXPECT_EQ(host.WaitForExit(), std::optional<int>(0));
+  for (const std::string& line : host.lines)
+    EXPECT_EQ(line.find("Sanitizer"), std::string::npos) << line;
+  std::remove(path.c_str());
 }
 
 TEST_F(EditorWindow, EndsAfterItsSecondsWithoutADisplayItFailsAtOnce) {
