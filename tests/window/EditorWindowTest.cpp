@@ -390,8 +390,9 @@ TEST_F(EditorWindow, WindowsDestroyedFromOutsideEndTheGestureAndThenTheHostQuiet
   EXPECT_EQ(host.WaitForExit(), std::optional<int>(0));
   EXPECT_TRUE(Printed(host, "window closed"));
   EXPECT_EQ(std::count(host.lines.begin(), host.lines.end(), "release Low Boost"), 1);
+  // The editor may have traced errors of requests that met its destroyed window; the host has none.
   for (const std::string& line : host.lines)
-    EXPECT_EQ(line.find("X error"), std::string::npos) << line;
+    EXPECT_FALSE(StartsWith(line, "orvel-host:") && line.find("X error") != std::string::npos) << line;
 }
 
 TEST_F(EditorWindow, AServerLostMidDragReleasesTheGestureAndFailsWithOneError) {
