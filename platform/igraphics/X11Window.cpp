@@ -17,7 +17,6 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 namespace iplug::igraphics {
 
@@ -250,16 +249,6 @@ int ResourceDpi(Display* display, Screen* screen) {
   return dpi;
 }
 
-// Once its connection is lost, libX11 may hold the display's lock for ever, so that any later call
-// on it (Cairo's, when its surface goes, among them) would wait for ever too. What the window had
-// on the connection is left alone, held here until the process ends.
-void KeepLostConnection(Display* display, cairo_surface_t* surface) {
-  static std::mutex lock;
-  static std::vector<std::pair<Display*, cairo_surface_t*>> kept;
-  const std::lock_guard guard(lock);
-  kept.emplace_back(display, surface);
-}
-
 } // namespace
 
 std::unique_ptr<IPlatformWindow> OpenPlatformWindow(const WindowPlacement& placement, IWindowClient& client) {
@@ -399,13 +388,6 @@ X11Window::~X11Window() {
   LeaveRunLoop();
   mOwnTimer.reset();
   ErrorTrap trap(mDisplay);
-  // A server that has gone is best found out here, where Xlib only reads.
-  if (!mConnectionLost)
-    XPending(mDisplay);
-  if (mConnectionLost) {
-    KeepLostConnection(mDisplay, mBackSurface);
-    return;
-  }
   DropBackBuffer();
   if (mCopyGC)
     XFreeGC(mDisplay, mCopyGC);
