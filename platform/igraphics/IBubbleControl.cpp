@@ -21,7 +21,7 @@ void IBubbleControl::Draw(IGraphics& g) {
   g.DrawText(mText, mStr, area);
 }
 
-void IBubbleControl::ShowBubble(IControl& caller, float x, float y, const std::string& text) {
+void IBubbleControl::ShowBubble(const IControl& caller, float x, float y, const std::string& text) {
   IGraphics* ui = GetUI();
   if (!ui)
     return;
@@ -41,6 +41,18 @@ void IBubbleControl::ShowBubble(IControl& caller, float x, float y, const std::s
 void IBubbleControl::HideBubble() {
   mCaller = nullptr;
   Hide(true);
+}
+
+void IBubbleControl::FollowValueFromDelegate(int paramIdx) {
+  if (IsHidden() || !mCaller || mCaller->GetParamIdx() != paramIdx)
+    return;
+  const IParam* param = mCaller->GetParam();
+  if (!param) {
+    HideBubble();
+    return;
+  }
+  const IRECT& r = mCaller->GetRECT();
+  ShowBubble(*mCaller, r.MW(), r.T, param->GetDisplayWithLabel(param->FromNormalized(mCaller->GetValue())));
 }
 
 void ShowBubbleControlActionFunc(IControl* caller) {

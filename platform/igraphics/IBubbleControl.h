@@ -22,8 +22,11 @@ public:
 
   // Shows the text centred above (x, y), or below it when the editor has no room above; kept inside
   // the editor's width.
-  void ShowBubble(IControl& caller, float x, float y, const std::string& text);
+  void ShowBubble(const IControl& caller, float x, float y, const std::string& text);
   void HideBubble();
+  // A value from the plug-in side reached the controls of the parameter: while the bubble shows
+  // one of them, it shows that control's new value (as the value-bubble action does).
+  void FollowValueFromDelegate(int paramIdx);
 
   // The area the text lies in: at least kMinWidth x kMinHeight, the outline around it.
   IRECT GetTextArea() const { return mRECT.GetPadded(-0.5f * mOutlineThickness); }

@@ -90,19 +90,15 @@ void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize) {
     mHeight = limited.height;
     mDrawScale = limited.scale;
   }
-  const int pixelWidth = WindowWidth();
-  const int pixelHeight = WindowHeight();
   if (needsPlatformResize && mWindow)
-    mWindow->Resize(pixelWidth, pixelHeight);
+    mWindow->Resize(WindowWidth(), WindowHeight());
   ForAllControls([](IControl& control) { control.OnResize(); });
   SetAllControlsDirty();
   if (mWindow)
     mWindow->Invalidate();
-  if (needsPlatformResize && (pixelWidth != mLastToldPixelWidth || pixelHeight != mLastToldPixelHeight)) {
-    mLastToldPixelWidth = pixelWidth;
-    mLastToldPixelHeight = pixelHeight;
-    mDelegate.EditorResizeFromUI(pixelWidth, pixelHeight);
-  }
+  // Last, and nothing of the editor used after it: the host may close the view from inside.
+  if (needsPlatformResize)
+    TellHostViewSize(false);
 }
 
 void* IGraphics::OpenWindow(void* parent, IRunLoop* runLoop) {
@@ -128,9 +124,20 @@ void* IGraphics::OpenWindow(void* parent, IRunLoop* runLoop) {
   }
   mWindow = std::move(window);
   mScreenScale = screenScale;
+  TellHostViewSize(true);
   mOpen = true;
   OnViewOpened();
   return mWindow->NativeHandle();
+}
+
+void IGraphics::TellHostViewSize(bool newView) {
+  const int pixelWidth = WindowWidth();
+  const int pixelHeight = WindowHeight();
+  if (!newView && pixelWidth == mLastToldPixelWidth && pixelHeight == mLastToldPixelHeight)
+    return;
+  mLastToldPixelWidth = pixelWidth;
+  mLastToldPixelHeight = pixelHeight;
+  mDelegate.EditorResizeFromUI(pixelWidth, pixelHeight);
 }
 
 void IGraphics::OpenHeadless(int dpi) {
@@ -269,6 +276,8 @@ void IGraphics::SetControlValueFromDelegate(int paramIdx, double normalizedValue
   for (const std::unique_ptr<IControl>& control : mControls)
     if (control->GetParamIdx() == paramIdx)
       control->SetValueFromDelegate(normalizedValue);
+  if (mBubbleControl)
+    mBubbleControl->FollowValueFromDelegate(paramIdx);
 }
 
 void IGraphics::SetAllControlsDirty() {
@@ -464,6 +473,11 @@ void IGraphics::OnWindowMouseOver(float x, float y, const IMouseMod& mod) {
 void IGraphics::OnWindowMouseOut() {
   HideBubbleControl();
   SetMouseOverControl(nullptr, 0.f, 0.f, IMouseMod());
+}
+
+void IGraphics::OnWindowClosedBySystem() {
+  mMouseCapture = nullptr;
+  EndAllGestures();
 }
 
 void IGraphics::OnWindowMouseDblClick(float x, float y, const IMouseMod& mod) {

@@ -179,6 +179,9 @@ public:
   // Keys go to an open text entry (Enter commits, Escape cancels); without one none is used.
   bool OnWindowKeyDown(const IKeyPress& key) override;
   bool WindowNeedsRedraw() override;
+  // The window went without the editor closing it (its parent destroyed, the display lost): a
+  // press under way ends, and so do the host's gestures.
+  void OnWindowClosedBySystem() override;
 
 protected:
   // A rectangle of the window in whole pixels: left and top included, right and bottom not.
@@ -213,6 +216,9 @@ private:
   void BeginGesture(int paramIdx);
   void EndGesture(int paramIdx);
   void EndAllGestures();
+  // Tells the host's view the window's size in pixels when it differs from the size told last, or
+  // in any case for a view that was told nothing yet.
+  void TellHostViewSize(bool newView);
   bool IsBoundToParam(const IControl& control) const;
   void CommitTextEntry();
   void CancelTextEntry();

@@ -72,7 +72,20 @@ void IGraphicsCairo::DrawWindow(cairo_t* cr) {
 bool IGraphicsCairo::SaveHeadlessPng(const char* path) {
   if (!path || !UpdateBackBuffer())
     return false;
-  return cairo_surface_write_to_png(mBackBuffer, path) == CAIRO_STATUS_SUCCESS;
+  // The picture of an editor is opaque: RGB, over black wherever the editor drew nothing.
+  cairo_surface_t* opaque =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(mBackBuffer),
+                                 cairo_image_surface_get_height(mBackBuffer));
+  cairo_t* cr = cairo_create(opaque);
+  cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, mBackBuffer, 0.0, 0.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  const bool saved = cairo_surface_status(opaque) == CAIRO_STATUS_SUCCESS &&
+                     cairo_surface_write_to_png(opaque, path) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(opaque);
+  return saved;
 }
 
 void IGraphicsCairo::SetSourceColor(const IColor& color) {
@@ -96,6 +109,8 @@ void IGraphicsCairo::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int fr
   cairo_scale(mContext, 1.0 / pixelsPerPoint, 1.0 / pixelsPerPoint);
   cairo_set_source_surface(mContext, image->Surface(), 0.0, 0.0);
   cairo_pattern_set_filter(cairo_get_source(mContext), CAIRO_FILTER_GOOD);
+  // Enlarged, the image's edge pixels would blend with the transparent outside it.
+  cairo_pattern_set_extend(cairo_get_source(mContext), CAIRO_EXTEND_PAD);
   cairo_paint(mContext);
   cairo_restore(mContext);
 }

@@ -127,7 +127,18 @@ bool IGraphicsGdiPlus::SaveHeadlessPng(const char* path) {
   CLSID encoder{};
   if (!path || !UpdateBackBuffer() || !FindPngEncoder(encoder))
     return false;
-  return mBackBuffer->Save(WidePath(path).c_str(), &encoder, nullptr) == Gdiplus::Ok;
+  // The picture of an editor is opaque: RGB, over black wherever the editor drew nothing.
+  const auto w = static_cast<INT>(mBackBuffer->GetWidth());
+  const auto h = static_cast<INT>(mBackBuffer->GetHeight());
+  Gdiplus::Bitmap opaque(w, h, PixelFormat24bppRGB);
+  if (opaque.GetLastStatus() != Gdiplus::Ok)
+    return false;
+  {
+    Gdiplus::Graphics graphics(&opaque);
+    graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
+    graphics.DrawImage(mBackBuffer.get(), 0, 0, w, h);
+  }
+  return opaque.Save(WidePath(path).c_str(), &encoder, nullptr) == Gdiplus::Ok;
 }
 
 void IGraphicsGdiPlus::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int frame) {
@@ -144,7 +155,11 @@ void IGraphicsGdiPlus::DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int 
   mContext->TranslateTransform(dest.L - frameX, dest.T - frameY);
   const float pointsPerPixel = 1.f / static_cast<float>(image->Scale());
   mContext->ScaleTransform(pointsPerPixel, pointsPerPixel);
-  mContext->DrawImage(image->Surface(), 0, 0, image->PixelWidth(), image->PixelHeight());
+  // Enlarged, the image's edge pixels would blend with the transparent outside it.
+  Gdiplus::ImageAttributes edges;
+  edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+  mContext->DrawImage(image->Surface(), Gdiplus::Rect(0, 0, image->PixelWidth(), image->PixelHeight()), 0, 0,
+                      image->PixelWidth(), image->PixelHeight(), Gdiplus::UnitPixel, &edges);
   mContext->Restore(state);
 }
 

@@ -26,6 +26,7 @@ double IKnobControlBase::SnappedToSteps(double normalizedValue) const {
 
 void IKnobControlBase::OnMouseDown(float, float, const IMouseMod&) {
   mDragValue = GetValue();
+  mLastSentValue = mDragValue;
   if (IGraphics* ui = GetUI())
     ui->HideMouseCursor(true);
 }
@@ -44,9 +45,13 @@ void IKnobControlBase::OnMouseDrag(float, float, float dX, float dY, const IMous
   // Up and right increase.
   const double moved = vertical ? -static_cast<double>(dY) : static_cast<double>(dX);
   mDragValue = std::clamp(mDragValue + moved / length / gearing, 0.0, 1.0);
+  // Compared with what the drag sent last, not with the value shown: the host's echo of a sent
+  // value may differ from it in the last bits, and must not make the same value go out again.
   const double shown = SnappedToSteps(mDragValue);
-  if (shown != GetValue())
-    SetValueFromUserInput(shown);
+  if (shown == mLastSentValue)
+    return;
+  mLastSentValue = shown;
+  SetValueFromUserInput(shown);
 }
 
 void IKnobControlBase::OnMouseWheel(float, float, const IMouseMod& mod, float delta) {

@@ -39,6 +39,8 @@ private:
   const EDirection mDirection;
   const double mGearing;
   double mDragValue = 0.0;
+  // What the drag under way sent last (the value at the press before it sent any).
+  double mLastSentValue = 0.0;
 };
 
 } // namespace iplug::igraphics

@@ -6,11 +6,15 @@ namespace iplug::igraphics {
 
 namespace {
 
-// pixman, which Cairo draws with, builds its table of implementations in its start-up code and
-// never frees it. Unloaded together with this module, that table would be leaked at every unload
-// and built again at the next load, so pixman stays loaded once it is.
-[[maybe_unused]] const bool kPixmanKeptLoaded =
-    dlopen("libpixman-1.so.0", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+// Cairo keeps caches of its own (of patterns, among others) in its static data and never frees
+// them, and pixman, which it draws with, builds its table of implementations in its
+// start-up code and never frees it. Unloaded together with this module, both would be leaked at
+// every unload and built again at the next load, so both stay loaded once they are.
+bool KeptLoaded(const char* library) {
+  return dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+[[maybe_unused]] const bool kPixmanKeptLoaded = KeptLoaded("libpixman-1.so.0");
+[[maybe_unused]] const bool kCairoKeptLoaded = KeptLoaded("libcairo.so.2");
 
 } // namespace
 

@@ -6,8 +6,8 @@ namespace iplug::igraphics {
 
 void PointerTracker::Press(IWindowClient& client, Button button, float x, float y, const IMouseMod& mod,
                            uint32_t timeMs) {
-  mLastX = x;
-  mLastY = y;
+  mLastX = mPressX = x;
+  mLastY = mPressY = y;
   client.OnWindowMouseDown(x, y, mod);
   if (button != Button::Left)
     return;
@@ -26,13 +26,20 @@ void PointerTracker::Press(IWindowClient& client, Button button, float x, float 
   mClickY = y;
 }
 
-void PointerTracker::Move(IWindowClient& client, float x, float y, const IMouseMod& mod) {
-  if (mod.L || mod.R)
-    client.OnWindowMouseDrag(x, y, x - mLastX, y - mLastY, mod);
-  else
+bool PointerTracker::Move(IWindowClient& client, float x, float y, const IMouseMod& mod) {
+  const bool dragging = mod.L || mod.R;
+  if (!dragging)
     client.OnWindowMouseOver(x, y, mod);
+  else if (x != mLastX || y != mLastY)
+    client.OnWindowMouseDrag(x, y, x - mLastX, y - mLastY, mod);
   mLastX = x;
   mLastY = y;
+  return dragging && mHeld && (x != mPressX || y != mPressY);
+}
+
+void PointerTracker::MovedBack() {
+  mLastX = mPressX;
+  mLastY = mPressY;
 }
 
 void PointerTracker::Enter(IWindowClient& client, float x, float y, const IMouseMod& mod) {

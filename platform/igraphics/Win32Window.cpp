@@ -6,6 +6,7 @@
 #include <versionhelpers.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -101,7 +102,10 @@ public:
     mCursor = cursor;
     ::SetCursor(SystemCursor(cursor == ECursor::kSizeNWSE ? IDC_SIZENWSE : IDC_ARROW));
   }
+  // While hidden during a press, the pointer is put back at the press point after each movement,
+  // and so shows there at the release.
   void HideCursor(bool hide) override {
+    mPointer.Hold(hide);
     if (hide != mCursorHidden)
       ShowCursor(hide ? FALSE : TRUE);
     mCursorHidden = hide;
@@ -245,7 +249,13 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, mWindow, 0};
       mTrackingLeave = TrackMouseEvent(&track) != 0;
     }
-    mPointer.Move(mClient, x, y, MouseModOf(wParam));
+    if (mPointer.Move(mClient, x, y, MouseModOf(wParam))) {
+      POINT press{static_cast<LONG>(std::lround(mPointer.PressX())),
+                  static_cast<LONG>(std::lround(mPointer.PressY()))};
+      ClientToScreen(mWindow, &press);
+      SetCursorPos(press.x, press.y);
+      mPointer.MovedBack();
+    }
     return 0;
   }
   case WM_MOUSELEAVE:

@@ -427,6 +427,8 @@ void X11Window::SetCursor(ECursor cursor) {
 }
 
 void X11Window::HideCursor(bool hide) {
+  mPointer.Hold(hide);
+  mMovingBack = false;
   if (!Live() || hide == mCursorHidden)
     return;
   ErrorTrap trap(mDisplay);
@@ -548,9 +550,21 @@ void X11Window::OnButtonRelease(XEvent& event) {
 
 void X11Window::OnMotion(XEvent& event) {
   const XMotionEvent& motion = event.xmotion;
+  // The server had moved the pointer back before it made this event.
+  if (mMovingBack && motion.serial >= mMoveBackSerial) {
+    mMovingBack = false;
+    mPointer.MovedBack();
+  }
   const auto x = static_cast<float>(motion.x);
   const auto y = static_cast<float>(motion.y);
-  mPointer.Move(mClient, x, y, PointerMods(motion.state));
+  if (!mPointer.Move(mClient, x, y, PointerMods(motion.state)) || mMovingBack || !Live())
+    return;
+  // One way back at a time: events made before it arrives count from where they are.
+  mMovingBack = true;
+  mMoveBackSerial = NextRequest(mDisplay);
+  XWarpPointer(mDisplay, None, mWindow, 0, 0, 0, 0, static_cast<int>(std::lround(mPointer.PressX())),
+               static_cast<int>(std::lround(mPointer.PressY())));
+  XFlush(mDisplay);
 }
 
 void X11Window::OnKeyPress(XEvent& event) {

@@ -44,6 +44,8 @@ public:
   void Resize(int pixelWidth, int pixelHeight) override;
   void Invalidate() override { mInvalidated = true; }
   void SetCursor(ECursor cursor) override;
+  // While hidden during a press, the pointer is put back at the press point after each movement,
+  // and so shows there at the release.
   void HideCursor(bool hide) override;
   // Touches reach the window as pointer presses through the server's pointer emulation, and the
   // editor has no gestures of its own for several fingers, so no touch device is looked for.
@@ -102,6 +104,10 @@ private:
   bool mCursorHidden = false;
 
   PointerTracker mPointer;
+  // The pointer is on its way back to the press point: events from the request with this serial
+  // on are measured from there.
+  bool mMovingBack = false;
+  unsigned long mMoveBackSerial = 0;
 
   bool mStopped = false;
   bool mConnectionLost = false;

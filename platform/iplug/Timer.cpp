@@ -47,6 +47,14 @@ std::uint64_t CurrentThreadSerial() {
   return serial;
 }
 
+// The timer's first tick after both `now` and the tick `due`: a late dispatch keeps the timer's
+// schedule, and ticks missed altogether are dropped rather than run in a burst.
+Clock::time_point NextTick(Clock::time_point due, Clock::duration interval, Clock::time_point now) {
+  if (now < due)
+    return due + interval;
+  return due + interval * ((now - due) / interval + 1);
+}
+
 // Callbacks run on this thread so far, so that a dispatch can count its own.
 thread_local int tCallbacksRun = 0;
 
@@ -86,10 +94,12 @@ void OnSystemTimer(std::uintptr_t systemTimer) {
   for (auto& [id, entry] : timers.entries) {
     if (entry.ownerThread != thread || entry.systemTimer != systemTimer)
       continue;
+    // The system's timer keeps a clock of its own, so its message may come a little before ours
+    // says the tick is due; it still stands for that tick.
     const Clock::time_point now = Clock::now();
-    if (entry.nextDue > now)
+    if (entry.nextDue - entry.interval / 2 > now)
       return;
-    entry.nextDue = now + entry.interval;
+    entry.nextDue = NextTick(entry.nextDue, entry.interval, now);
     RunCallback(hold, id, entry);
     return;
   }
@@ -147,7 +157,7 @@ int MessagePump::PostDueTimers(Clock::time_point now) {
       continue;
     os::PostTimerMessage(id);
     entry.messageQueued = true;
-    entry.nextDue = now + entry.interval;
+    entry.nextDue = NextTick(entry.nextDue, entry.interval, now);
     ++posted;
   }
   return posted;

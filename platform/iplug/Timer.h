@@ -51,7 +51,8 @@ public:
   MessagePump() = delete;
 
   // Queues one message for every timer of the calling thread that is due at `now` and has none
-  // queued yet; each of them is next due one interval after `now`. Returns the number queued.
+  // queued yet; each of them is next due at its first tick after `now` (its ticks are one interval
+  // apart from its creation on; a tick missed altogether is dropped). Returns the number queued.
   static int PostDueTimers(Clock::time_point now = Clock::now());
   // Runs the queued messages of the calling thread; on Windows every other waiting message is
   // dispatched too. Returns the number of timer

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <stb/stb_image.h>
+
 #include "editor/EditorLayout.h"
 #include "platform/aax/AAX_IViewContainer.h"
 #include "platform/igraphics/IBitmapControls.h"
@@ -250,6 +252,49 @@ TEST_F(Editor, DrawsTheSamePanelTwice) {
   ASSERT_TRUE(UI().SaveHeadlessPng(path.c_str()));
   ASSERT_TRUE(UI().SaveHeadlessPng((path + ".again.png").c_str()));
   std::printf("editor picture: %s\n", path.c_str());
+}
+
+// The four edges' mean brightness of a picture of the open editor, which must be opaque RGB.
+std::vector<double> EdgeBrightness(const std::vector<char>& png) {
+  const auto* bytes = reinterpret_cast<const stbi_uc*>(png.data());
+  int w = 0, h = 0, channels = 0;
+  EXPECT_TRUE(stbi_info_from_memory(bytes, static_cast<int>(png.size()), &w, &h, &channels));
+  EXPECT_EQ(channels, 3) << "RGB";
+  stbi_uc* rgb = stbi_load_from_memory(bytes, static_cast<int>(png.size()), &w, &h, &channels, 3);
+  if (!rgb)
+    return {};
+  const auto mean = [&](int x0, int y0, int dx, int dy, int n) {
+    double total = 0.0;
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k)
+        total += rgb[3 * ((y0 + i * dy) * w + (x0 + i * dx)) + k];
+    return total / (3.0 * n);
+  };
+  std::vector<double> edges{mean(0, 0, 1, 0, w), mean(0, h - 1, 1, 0, w), mean(0, 0, 0, 1, h),
+                            mean(w - 1, 0, 0, 1, h)};
+  stbi_image_free(rgb);
+  return edges;
+}
+
+// Enlarged past the stored pictures' scale of 2, the background's edge must not fade into the
+// outside: its edges stay as bright as at scale 2, where a stored pixel is a window pixel.
+TEST_F(Editor, APictureIsOpaqueRgbUpToItsEdgesAtEveryScale) {
+  const std::vector<double> native = EdgeBrightness(Picture(Open(192), "orvel-editor-native.png"));
+  ASSERT_EQ(native.size(), 4u);
+  const struct {
+    int dpi;
+    float scale;
+    bool enlarged;
+  } cases[] = {{96, 1.f, false}, {96, 1.5f, false}, {192, 1.5f, true}, {192, 2.f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " DPI, scale " << c.scale);
+    instance.plug->CloseWindow();
+    Open(c.dpi).Resize(1025, 351, c.scale);
+    const std::vector<double> edges = EdgeBrightness(Picture(UI(), "orvel-editor-scaled.png"));
+    ASSERT_EQ(edges.size(), 4u);
+    for (size_t i = 0; c.enlarged && i < edges.size(); ++i)
+      EXPECT_GT(edges[i], 0.9 * native[i]) << "edge " << i << " (top, bottom, left, right)";
+  }
 }
 
 // The drawing back end's resources (GDI+ on Windows) end with the last editor that uses them and

@@ -54,6 +54,19 @@ TEST_F(Bubble, StaysInsideTheEditorsWidth) {
   EXPECT_EQ(bubble.GetText(), "0.1");
 }
 
+TEST_F(Bubble, FollowsTheHostsChangesToTheControlItShows) {
+  pointer.Wheel(157, 97, -1.f); // the Output knob, from 0 dB
+  ASSERT_FALSE(bubble.IsHidden());
+  const std::string wheeled = bubble.GetText();
+  delegate.SendParameterValueFromDelegate(kGain, 0.5, true);
+  EXPECT_EQ(bubble.GetText(), wheeled) << "another parameter's change";
+  delegate.SendParameterValueFromDelegate(kOutput, 0.75, true);
+  EXPECT_FALSE(bubble.IsHidden());
+  EXPECT_EQ(bubble.GetText(), "6.0 dB");
+  EXPECT_FLOAT_EQ(bubble.GetRECT().MW(), 157.f);
+  EXPECT_TRUE(bubble.IsDirty());
+}
+
 TEST_F(Bubble, WithoutABoundParameterTheActionShowsNothing) {
   g->GetControl(kBackground)->SetActionFunction(ShowBubbleControlActionFunc);
   ShowBubbleControlActionFunc(g->GetControl(kBackground));

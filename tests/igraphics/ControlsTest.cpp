@@ -179,6 +179,19 @@ TEST_F(Controls, AGestureSpansPressToReleaseWithEveryValueInBetween) {
   EXPECT_EQ(delegate.changes.size(), delegate.host.size() - 2);
 }
 
+TEST_F(Controls, ADragSendsAValueOnlyOnceEvenWhenTheHostsEchoDiffersInTheLastBits) {
+  pointer.Down(50, 130);
+  pointer.Move(50, 130, 50, 130 - 47);
+  const size_t sent = delegate.host.size();
+  const double echo = std::nextafter(Control(kGainKnob).GetValue(), 1.0);
+  g->SetControlValueFromDelegate(kGain, echo);
+  pointer.Move(50, 130 - 47, 60, 130 - 47); // sideways on an upright knob: no change
+  EXPECT_EQ(delegate.host.size(), sent);
+  EXPECT_DOUBLE_EQ(Control(kGainKnob).GetValue(), echo);
+  pointer.Move(60, 130 - 47, 60, 130 - 48);
+  EXPECT_EQ(delegate.host.size(), sent + 1) << "a real movement still sends";
+}
+
 TEST_F(Controls, APressClaimedByTheHostNeverReachesTheControl) {
   delegate.claimPresses = true;
   pointer.Click(170, 20);

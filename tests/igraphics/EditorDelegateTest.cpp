@@ -75,6 +75,37 @@ TEST_F(EditorOpening, OpensAWindowLaysOutOnceAndShowsEveryValue) {
   EXPECT_EQ(window->touchRegistrations, 0) << "no touch device";
 }
 
+TEST_F(EditorOpening, TellsTheHostsViewTheWindowsPixelSizeAtEveryOpening) {
+  const struct {
+    int dpi;
+    std::pair<int, int> told;
+  } cases[] = {{96, {1025, 351}}, {144, {1025, 351}}, {192, {2050, 702}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    TestDelegate fresh(kPluginEditor, TestLayout);
+    FakeParent screen{c.dpi, false};
+    fresh.OpenWindow(&screen);
+    EXPECT_EQ(fresh.resizesTold, (std::vector<std::pair<int, int>>{c.told}));
+    fresh.CloseWindow();
+  }
+}
+
+TEST_F(EditorOpening, AWindowGoneFromUnderAPressEndsTheHostsGesture) {
+  delegate.OpenWindow(&parent);
+  FakeWindow* window = FakeWindowLog::Get().current;
+  IGraphics* g = delegate.GetUI();
+  Pointer pointer{*g};
+  pointer.Down(50, 80);
+  pointer.Move(50, 80, 50, 70);
+  ASSERT_EQ(delegate.host.front(), "begin 0");
+  window->client.OnWindowClosedBySystem();
+  EXPECT_EQ(delegate.host.back(), "end 0");
+  const size_t told = delegate.host.size();
+  pointer.Move(50, 70, 50, 60);
+  pointer.Up(50, 60);
+  EXPECT_EQ(delegate.host.size(), told) << "the press ended with the window";
+}
+
 TEST_F(EditorOpening, TouchInputIsRegisteredWhenTheLayoutAsksAndTheDeviceIsReady) {
   parent.touchReady = true;
   delegate.OpenWindow(&parent);

@@ -95,5 +95,25 @@ TEST(PointerTracker, MovesAreDragsFromTheLastPlaceWhileAButtonIsHeldElseHovering
                                                      "drag 25,28 by 5,-2", "drag 26,28 by 1,0"}));
 }
 
+TEST(PointerTracker, AHeldDragAsksForThePointerBackAtThePressAndCountsOnFromThere) {
+  Recorder client;
+  PointerTracker tracker(400, 4);
+  tracker.Press(client, Button::Left, 20, 30, {.L = true}, 0);
+  tracker.Hold(true);
+  EXPECT_TRUE(tracker.Move(client, 20, 22, {.L = true}));
+  // Still on its way back: this move counts from where the last one was.
+  EXPECT_TRUE(tracker.Move(client, 20, 15, {.L = true}));
+  tracker.MovedBack();
+  EXPECT_FALSE(tracker.Move(client, 20, 30, {.L = true})) << "the way back itself moves nothing";
+  EXPECT_TRUE(tracker.Move(client, 20, 26, {.L = true}));
+  tracker.MovedBack();
+  tracker.Hold(false);
+  EXPECT_FALSE(tracker.Move(client, 20, 20, {.L = true}));
+  EXPECT_FALSE(tracker.Move(client, 25, 25, {})) << "hovering";
+  EXPECT_EQ(client.events,
+            (std::vector<std::string>{"down 20,30", "drag 20,22 by 0,-8", "drag 20,15 by 0,-7",
+                                      "drag 20,26 by 0,-4", "drag 20,20 by 0,-10", "over 25,25"}));
+}
+
 } // namespace
 } // namespace orvel_test

@@ -14,21 +14,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A host's loop: waits for messages and dispatches them, never through the framework's pump.
-void RunHostLoop(std::chrono::milliseconds span, const std::function<bool()>& done) {
+// A host's loop: waits for messages and dispatches them, never through the framework's pump; each
+// message keeps it busy for `workPerMessage` besides. Returns the number of timer messages.
+int RunHostLoop(std::chrono::milliseconds span, const std::function<bool()>& done,
+                std::chrono::milliseconds workPerMessage = 0ms) {
+  int timerMessages = 0;
   const auto deadline = std::chrono::steady_clock::now() + span;
   while (!done()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left <= 0ms)
-      return;
+      return timerMessages;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      timerMessages += message.message == WM_TIMER;
       TranslateMessage(&message);
       DispatchMessageW(&message);
+      for (const auto end = std::chrono::steady_clock::now() + workPerMessage;
+           std::chrono::steady_clock::now() < end;) {
+      }
     }
   }
+  return timerMessages;
 }
 
 TEST(SystemTimer, AHostsOwnMessageLoopDrivesTheTimerOnItsThread) {
@@ -42,6 +50,17 @@ TEST(SystemTimer, AHostsOwnMessageLoopDrivesTheTimerOnItsThread) {
   RunHostLoop(10s, [&] { return ticks >= 3; });
   EXPECT_GE(ticks, 3);
   EXPECT_FALSE(elsewhere);
+}
+
+TEST(SystemTimer, ABusyHostLoopGetsEveryDueTickNotEverySecond) {
+  int ticks = 0;
+  Timer timer(20ms, [&] { ++ticks; });
+  const int timerMessages = RunHostLoop(
+      2s, [] { return false; }, 3ms);
+  // About 100 messages come in 2 s, fewer on a loaded machine; each one stands for a due tick.
+  EXPECT_GE(timerMessages, 50);
+  EXPECT_GE(ticks * 10, timerMessages * 9)
+      << ticks << " callbacks for " << timerMessages << " timer messages";
 }
 
 TEST(SystemTimer, ATimerStoppedFromAnotherThreadNeverFiresAgain) {

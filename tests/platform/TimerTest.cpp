@@ -28,12 +28,27 @@ TEST(Timer, FiresOnceEachIntervalWhenItsThreadPumps) {
   Timer timer(20ms, [&] { ++ticks; });
 
   EXPECT_EQ(MessagePump::Pump(beforeCreation + 20ms - 1ns), 0);
-  const Clock::time_point first = Clock::now() + 20ms;
+  const Clock::time_point first = *MessagePump::NextDueTime();
   EXPECT_EQ(MessagePump::Pump(first), 1);
   EXPECT_EQ(MessagePump::Pump(first), 0);
   EXPECT_EQ(MessagePump::Pump(first + 20ms - 1ns), 0);
   EXPECT_EQ(MessagePump::Pump(first + 20ms), 1);
   EXPECT_EQ(ticks, 2);
+}
+
+TEST(Timer, ALatePumpKeepsTheScheduleAndDropsTicksMissedAltogether) {
+  int ticks = 0;
+  Timer timer(20ms, [&] { ++ticks; });
+  const Clock::time_point first = *MessagePump::NextDueTime();
+
+  EXPECT_EQ(MessagePump::Pump(first + 5ms), 1);
+  EXPECT_EQ(MessagePump::NextDueTime(), first + 20ms) << "not one interval after the late pump";
+  EXPECT_EQ(MessagePump::Pump(first + 20ms), 1);
+  // Three ticks late: one run, next due at the tick after the pump.
+  EXPECT_EQ(MessagePump::Pump(first + 85ms), 1);
+  EXPECT_EQ(MessagePump::Pump(first + 85ms), 0);
+  EXPECT_EQ(MessagePump::NextDueTime(), first + 100ms);
+  EXPECT_EQ(ticks, 3);
 }
 
 TEST(Timer, NeverFiresFromAnotherThreadsPump) {
@@ -162,7 +177,7 @@ TEST(Timer, NextDueTimeIsTheCallingThreadsEarliestTimer) {
 
   const Clock::time_point now = afterCreation + 20ms;
   EXPECT_EQ(MessagePump::Pump(now), 1);
-  EXPECT_EQ(MessagePump::NextDueTime(), now + 20ms);
+  EXPECT_EQ(MessagePump::NextDueTime(), *due + 20ms) << "the tick after the pump, on the schedule";
 }
 
 } // namespace

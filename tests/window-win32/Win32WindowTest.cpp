@@ -2,6 +2,7 @@
 #include "HostWindowFixture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvel_test {
@@ -137,6 +138,28 @@ TEST_F(Win32Window, AMoveWithoutAButtonIsHoverFromTheLastPosition) {
       << testing::PrintToString(client.events);
   EXPECT_EQ(client.events.front(), "over 7,8 []");
   EXPECT_EQ(client.Presses(), (Lines{"down 20,30 [L]", "drag 25,28 by 5,-2 [L]", "up 25,28 [L]"}));
+}
+
+TEST_F(Win32Window, WhileHiddenThePointerGoesBackToThePressAfterEachMove) {
+  RecordingClient client;
+  const auto window = OpenChild(client);
+  ASSERT_NE(window, nullptr);
+  const HWND handle = HandleOf(*window);
+  Post(handle, WM_LBUTTONDOWN, 50, 60, MK_LBUTTON);
+  ASSERT_TRUE(PumpUntil([&] { return client.Presses().size() >= 1; }));
+  window->HideCursor(true);
+  Post(handle, WM_MOUSEMOVE, 50, 40, MK_LBUTTON);
+  Post(handle, WM_MOUSEMOVE, 50, 30, MK_LBUTTON);
+  ASSERT_TRUE(PumpUntil([&] { return client.Presses().size() >= 3; }))
+      << testing::PrintToString(client.events);
+  EXPECT_EQ(client.Presses(), (Lines{"down 50,60 [L]", "drag 50,40 by 0,-20 [L]", "drag 50,30 by 0,-30 [L]"}))
+      << "the second move counts from the press point";
+  POINT press{50, 60};
+  ClientToScreen(handle, &press);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(std::make_pair(cursor.x, cursor.y), std::make_pair(press.x, press.y));
+  window->HideCursor(false);
 }
 
 struct ClickPairCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -43,7 +45,8 @@ constexpr int kKnobTop = 27;
 constexpr int kKnobSize = 94;
 constexpr int kFullRangeDrag = 4 * kKnobSize;
 
-// orvel-host running with a pipe into its standard input and one from its standard output.
+// orvel-host running with a pipe into its standard input and one from its standard output and
+// error.
 class HostProcess {
 public:
   explicit HostProcess(const std::vector<std::string>& arguments) {
@@ -55,6 +58,7 @@ public:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<char*> argv;
@@ -96,7 +100,8 @@ public:
         return false;
     }
   }
-  // The exit code, waiting for it at most the patience; nothing when the host did not end.
+  // The exit code, waiting for it at most the patience, with every line printed; nothing when the
+  // host did not end.
   std::optional<int> WaitForExit() {
     const auto deadline = Clock::now() + kPatience;
     while (!mExitCode && Clock::now() < deadline) {
@@ -105,6 +110,9 @@ public:
         mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       else
         std::this_thread::sleep_for(10ms);
+    }
+    // What it printed last.
+    while (mExitCode && ReadSome(100)) {
     }
     return mExitCode;
   }
@@ -135,6 +143,14 @@ private:
   std::optional<int> mExitCode;
 };
 
+bool StartsWith(const std::string& line, const std::string& start) {
+  return line.rfind(start, 0) == 0;
+}
+
+bool Printed(const HostProcess& host, const std::string& line) {
+  return std::find(host.lines.begin(), host.lines.end(), line) != host.lines.end();
+}
+
 class EditorWindow : public testing::Test {
 protected:
   void SetUp() override {
@@ -148,8 +164,72 @@ protected:
     XSync(mDisplay, False);
   }
   void TearDown() override {
-    if (mDisplay)
+    if (mDisplay) {
+      XDeleteProperty(mDisplay, DefaultRootWindow(mDisplay),
+                      XInternAtom(mDisplay, "RESOURCE_MANAGER", False));
       XCloseDisplay(mDisplay);
+    }
+  }
+
+  // The host's window, once it has said which it is: moved to mWindowX, mWindowY, and shown with
+  // knob 1 drawn (its frame the same between two looks, and not flat), which `resting` receives.
+  Window ShownWindow(HostProcess& host, std::vector<unsigned long>* resting = nullptr) {
+    const std::string prefix = "window 0x";
+    std::string line;
+    if (!host.WaitForLine(
+            [&](const std::string& each) { return StartsWith(each, prefix) && !(line = each).empty(); }))
+      return 0;
+    const Window window = std::stoul(line.substr(prefix.size()), nullptr, 16);
+    XMoveWindow(mDisplay, window, mWindowX, mWindowY);
+    XSync(mDisplay, False);
+    std::vector<unsigned long> last;
+    const bool drawn = WaitFor([&] {
+      const std::vector<unsigned long> now = KnobPixels(window);
+      const bool notFlat =
+          !now.empty() && Differences(now, std::vector<unsigned long>(now.size(), now[0])) > 1000;
+      const bool same = notFlat && Differences(now, last) == 0;
+      last = now;
+      return same;
+    });
+    if (resting)
+      *resting = last;
+    return drawn ? window : 0;
+  }
+  std::pair<int, int> SizeOf(Window window) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(mDisplay, window, &root, &x, &y, &width, &height, &border, &depth))
+      return {0, 0};
+    return {static_cast<int>(width), static_cast<int>(height)};
+  }
+  // Presses knob 1 and moves it up until the host has heard a value; the button stays down.
+  bool BeginKnobDrag(HostProcess& host) {
+    const int x = kKnobLeft + kKnobSize / 2;
+    const int y = kKnobTop + kKnobSize / 2;
+    Motion(x, y);
+    Button(true);
+    Motion(x, y - 20);
+    return host.WaitForLine([](const std::string& line) { return StartsWith(line, "set Low Boost"); });
+  }
+  void AskToClose(Window window) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(mDisplay, window, False, NoEventMask, &close);
+    XSync(mDisplay, False);
+  }
+  // The pointer's place on the screen.
+  std::pair<int, int> PointerAt() {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return {rootX, rootY};
   }
 
   // The pixels of knob 1 as the server holds them.
@@ -181,7 +261,7 @@ protected:
     return false;
   }
   void Motion(int x, int y) {
-    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), kWindowX + x, kWindowY + y, 5);
+    XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), mWindowX + x, mWindowY + y, 5);
     XSync(mDisplay, False);
   }
   void Button(bool press) {
@@ -190,30 +270,16 @@ protected:
   }
 
   Display* mDisplay = nullptr;
+  int mWindowX = kWindowX;
+  int mWindowY = kWindowY;
 };
-
-bool StartsWith(const std::string& line, const std::string& start) {
-  return line.rfind(start, 0) == 0;
-}
 
 TEST_F(EditorWindow, APersonTurnsAKnobTheHostAutomatesItAndClosesTheWindow) {
   HostProcess host({ORVEL_HOST_PATH, "editor", "--window", "--seconds", "60", "--module", ORVEL_MODULE_PATH});
   ASSERT_TRUE(host.Started());
-  ASSERT_TRUE(host.WaitForLine([](const std::string& line) { return StartsWith(line, "window 0x"); }));
-  const Window window = std::stoul(host.lines.back().substr(7), nullptr, 16);
-  XMoveWindow(mDisplay, window, kWindowX, kWindowY);
-  XSync(mDisplay, False);
-
-  // The editor has drawn its knob: the frame stays the same between two looks and is not flat.
   std::vector<unsigned long> resting;
-  ASSERT_TRUE(WaitFor([&] {
-    const std::vector<unsigned long> now = KnobPixels(window);
-    const bool drawn =
-        !now.empty() && Differences(now, std::vector<unsigned long>(now.size(), now[0])) > 1000;
-    const bool same = drawn && Differences(now, resting) == 0;
-    resting = now;
-    return same;
-  }));
+  const Window window = ShownWindow(host, &resting);
+  ASSERT_NE(window, 0u);
 
   const int x = kKnobLeft + kKnobSize / 2;
   const int y = kKnobTop + kKnobSize / 2;
@@ -239,16 +305,149 @@ TEST_F(EditorWindow, APersonTurnsAKnobTheHostAutomatesItAndClosesTheWindow) {
   EXPECT_TRUE(WaitFor([&] { return Differences(KnobPixels(window), resting) == 0; }));
 
   host.Write("Treble=3\n"); // only a warning
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(mDisplay, window, False, NoEventMask, &close);
+  AskToClose(window);
+  EXPECT_EQ(host.WaitForExit(), std::optional<int>(0));
+  EXPECT_TRUE(Printed(host, "window closed"));
+}
+
+TEST_F(EditorWindow, OnA192DpiScreenTheWindowHasTheEditorsDoubleSizeAsItsOnlySize) {
+  const char resources[] = "Xft.dpi:\t192\n";
+  XChangeProperty(mDisplay, DefaultRootWindow(mDisplay), XInternAtom(mDisplay, "RESOURCE_MANAGER", False),
+                  XA_STRING, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(resources),
+                  static_cast<int>(sizeof resources - 1));
+  XSync(mDisplay, False);
+  HostProcess host({ORVEL_HOST_PATH, "editor", "--window", "--seconds", "60", "--module", ORVEL_MODULE_PATH});
+  ASSERT_TRUE(host.Started());
+  mWindowY = 0;
+  const Window window = ShownWindow(host);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(SizeOf(window), std::make_pair(2050, 702));
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(mDisplay, window, &hints, &supplied));
+  EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+  EXPECT_EQ(std::make_pair(hints.min_width, hints.min_height), std::make_pair(2050, 702));
+  EXPECT_EQ(std::make_pair(hints.max_width, hints.max_height), std::make_pair(2050, 702));
+  AskToClose(window);
+  EXPECT_EQ(host.WaitForExit(), std::optional<int>(0));
+}
+
+TEST_F(EditorWindow, AFullDragUpFromAWindowAtTheTopOfTheScreenReachesTheTopOfTheRange) {
+  HostProcess host({ORVEL_HOST_PATH, "editor", "--window", "--seconds", "60", "--module", ORVEL_MODULE_PATH});
+  ASSERT_TRUE(host.Started());
+  mWindowY = 0;
+  const Window window = ShownWindow(host);
+  ASSERT_NE(window, 0u);
+  const int x = kKnobLeft + kKnobSize / 2;
+  const int y = kKnobTop + kKnobSize / 2; // 74 pixels below the screen's edge
+  Motion(x, y);
+  Button(true);
+  // A mouse moves by steps from where the pointer is; the window puts it back after each.
+  for (int moved = 8; moved <= 400; moved += 8) {
+    XTestFakeRelativeMotionEvent(mDisplay, 0, -8, CurrentTime);
+    XSync(mDisplay, False);
+    const auto deadline = Clock::now() + 500ms;
+    while (PointerAt().second != y && Clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+  }
+  Button(false);
+  EXPECT_TRUE(host.WaitForLine([](const std::string& line) { return line == "release Low Boost"; }));
+  EXPECT_TRUE(Printed(host, "set Low Boost = 10.00"));
+  EXPECT_EQ(PointerAt(), std::make_pair(mWindowX + x, y)) << "shown where it was pressed";
+  const auto repeated =
+      std::adjacent_find(host.lines.begin(), host.lines.end(),
+                         [](const auto& a, const auto& b) { return StartsWith(a, "set ") && a == b; });
+  EXPECT_EQ(repeated, host.lines.end()) << "sent again: " << *repeated;
+  AskToClose(window);
+  EXPECT_EQ(host.WaitForExit(), std::optional<int>(0));
+}
+
+// The editor's child window of the host's window.
+Window EditorChild(Display* display, Window window) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count))
+    return 0;
+  const Window child = count == 1 ? children[0] : 0;
+  if (children)
+    XFree(children);
+  return child;
+}
+
+TEST_F(EditorWindow, WindowsDestroyedFromOutsideEndTheGestureAndThenTheHostQuietly) {
+  HostProcess host({ORVEL_HOST_PATH, "editor", "--window", "--seconds", "60", "--module", ORVEL_MODULE_PATH});
+  ASSERT_TRUE(host.Started());
+  const Window window = ShownWindow(host);
+  ASSERT_NE(window, 0u);
+  const Window child = EditorChild(mDisplay, window);
+  ASSERT_NE(child, 0u);
+  ASSERT_TRUE(BeginKnobDrag(host));
+  XDestroyWindow(mDisplay, child);
+  XSync(mDisplay, False);
+  EXPECT_TRUE(host.WaitForLine([](const std::string& line) { return line == "release Low Boost"; }))
+      << "the destroyed child ended the drag";
+  Button(false);
+
+  XDestroyWindow(mDisplay, window);
   XSync(mDisplay, False);
   EXPECT_EQ(host.WaitForExit(), std::optional<int>(0));
+  EXPECT_TRUE(Printed(host, "window closed"));
+  EXPECT_EQ(std::count(host.lines.begin(), host.lines.end(), "release Low Boost"), 1);
+  // The editor may have traced errors of requests that met its destroyed window; the host has none.
+  for (const std::string& line : host.lines)
+    EXPECT_FALSE(StartsWith(line, "orvel-host:") && line.find("X error") != std::string::npos) << line;
+}
+
+// Disabled: now and then (1 run in 6 under AddressSanitizer) the host hangs when it closes the editor
+// after the loss: Cairo's surface, going, waits for libX11's display lock, which libX11's own
+// lost-connection path left taken. Run it with --gtest_also_run_disabled_tests.
+TEST_F(EditorWindow, DISABLED_AServerLostMidDragReleasesTheGestureAndFailsWithOneError) {
+#if defined(__SANITIZE_THREAD__)
+  // As in the window's own test: libX11's lost-connection path is not ThreadSanitizer-clean.
+  GTEST_SKIP() << "libX11's lost-connection path is not ThreadSanitizer-clean";
+#endif
+  const std::unique_ptr<XvfbServer> server = XvfbServer::Start();
+  ASSERT_NE(server, nullptr);
+  // The test's own connection to that server must survive its loss too.
+  const XIOErrorHandler testIOHandler = XSetIOErrorHandler([](Display*) { return 0; });
+  Display* shared = mDisplay;
+  mDisplay = XOpenDisplay(server->DisplayName().c_str());
+  ASSERT_NE(mDisplay, nullptr);
+  XSetIOErrorExitHandler(
+      mDisplay, [](Display*, void*) {}, nullptr);
+
+  const std::string sharedName = getenv("DISPLAY");
+  setenv("DISPLAY", server->DisplayName().c_str(), 1);
+  HostProcess host({ORVEL_HOST_PATH, "editor", "--window", "--seconds", "60", "--module", ORVEL_MODULE_PATH});
+  setenv("DISPLAY", sharedName.c_str(), 1);
+  ASSERT_TRUE(host.Started());
+  const Window window = ShownWindow(host);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(BeginKnobDrag(host));
+  server->Kill();
+  EXPECT_EQ(host.WaitForExit(), std::optional<int>(1));
+  EXPECT_TRUE(Printed(host, "release Low Boost"));
+  EXPECT_EQ(std::count_if(host.lines.begin(), host.lines.end(),
+                          [](const std::string& line) { return StartsWith(line, "orvel-host: error: "); }),
+            1);
+  XCloseDisplay(mDisplay);
+  mDisplay = shared;
+  XSetIOErrorHandler(testIOHandler);
+}
+
+// The picture needs no display; it is here because it needs the program itself: in-process, the
+// test's own use of Cairo would keep it loaded. Under AddressSanitizer the drawing libraries'
+// caches, orphaned by the module's unloading, would be reported as leaks at the program's end.
+TEST(EditorPictureProgram, EndsWithNothingLeftBehind) {
+  const std::string path = testing::TempDir() + "orvel-editor-program.png";
+  HostProcess host(
+      {ORVEL_HOST_PATH, "editor", "--png", path, "--scale", "1.5", "--module", ORVEL_MODULE_PATH});
+  ASSERT_TRUE(host.Started());
+  EXPECT_EQ(host.WaitForExit(), std::optional<int>(0));
+  for (const std::string& line : host.lines)
+    EXPECT_EQ(line.find("Sanitizer"), std::string::npos) << line;
+  std::remove(path.c_str());
 }
 
 TEST_F(EditorWindow, EndsAfterItsSecondsWithoutADisplayItFailsAtOnce) {

@@ -156,6 +156,13 @@ int ShowEditorWindow(const EditorRequest& request, PluginSession& session, Edito
   HostWindow window("Orvel", static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
   HostViewContainer view = HostViewContainer::ForXWindow(window.Id(), &runLoop);
   view.RecordPressesIn(&session.GetInstance().Services().Log());
+  // The window takes the size the editor tells the view: at opening (its screen's scale) and at
+  // every resize.
+  const auto followView = [&] {
+    if (view.ViewWidth() > 0.f && view.ViewHeight() > 0.f)
+      window.Resize(static_cast<int>(std::lround(view.ViewWidth())),
+                    static_cast<int>(std::lround(view.ViewHeight())));
+  };
   WindowEvents windowEvents(window);
   ChangeLog changes(session, console);
   AutomationInput input(session, changes, console);
@@ -163,6 +170,7 @@ int ShowEditorWindow(const EditorRequest& request, PluginSession& session, Edito
   runLoop.RegisterFd(STDIN_FILENO, &input);
   session.GetInstance().Services().Log().Clear();
   CheckEditorResult(editor.GUI().SetViewContainer(&view), "SetViewContainer");
+  followView();
   if (console.json)
     console.out << Json{{"event", "window"}, {"id", window.Id()}}.dump() << '\n';
   else
@@ -172,7 +180,8 @@ int ShowEditorWindow(const EditorRequest& request, PluginSession& session, Edito
   const auto start = std::chrono::steady_clock::now();
   const auto limit = std::chrono::duration<double>(request.seconds);
   bool inputOpen = true;
-  while (!window.Closed() && (request.seconds <= 0.0 || std::chrono::steady_clock::now() - start < limit)) {
+  while (!window.Closed() && !window.Lost() &&
+         (request.seconds <= 0.0 || std::chrono::steady_clock::now() - start < limit)) {
     runLoop.RunOnce(kLoopSlice);
     // Xlib may hold events it read along with a reply; the descriptor would not show them.
     window.ProcessEvents();
@@ -180,15 +189,23 @@ int ShowEditorWindow(const EditorRequest& request, PluginSession& session, Edito
       runLoop.UnregisterFd(&input);
       inputOpen = false;
     }
-    if (view.ViewWidth() > 0.f && view.ViewHeight() > 0.f)
-      window.Resize(static_cast<int>(std::lround(view.ViewWidth())),
-                    static_cast<int>(std::lround(view.ViewHeight())));
+    followView();
     changes.PrintReceived();
   }
+  // Taking the view away ends the editor's open gestures, which the log then shows.
   editor.GUI().SetViewContainer(nullptr);
   runLoop.UnregisterFd(&input);
   runLoop.UnregisterFd(&windowEvents);
   changes.PrintReceived();
+  if (window.Lost())
+    throw HostError("the connection to the X server was lost");
+  if (window.Closed()) {
+    if (console.json)
+      console.out << Json{{"event", "window closed"}}.dump() << '\n';
+    else
+      console.out << "window closed\n";
+    console.out.flush();
+  }
   return kExitSuccess;
 }
 
