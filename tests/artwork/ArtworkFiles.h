@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolder.h"
+
 namespace orvel::artwork::testing {
 
 inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
@@ -18,18 +18,10 @@ inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A fresh folder for each test, named by the test and the process: the test programs of other builds
-// may run at the same time.
+// A fresh folder for each test.
 class FolderTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("orvel-artwork-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-         "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
+  void SetUp() override { folder = support::MakeTestFolder("orvel-artwork-"); }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   std::filesystem::path folder;

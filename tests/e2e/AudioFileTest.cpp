@@ -1,5 +1,4 @@
 // The host's audio files, through libsndfile.
-#include <chrono>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolder.h"
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/HostError.h"
 #include "tools/orvel-host/OutputFile.h"
@@ -23,12 +23,7 @@ namespace {
 
 class HostAudioFile : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("orvel-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(folder);
-  }
+  void SetUp() override { folder = support::MakeTestFolder("orvel-audio-"); }
   void TearDown() override { std::filesystem::remove_all(folder); }
   std::string PathOf(const char* name) const { return (folder / name).string(); }
 

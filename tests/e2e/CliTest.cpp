@@ -1,6 +1,5 @@
 // The orvel-host command line: its error roads in-process, its exit codes and main roads through
 // the built binary.
-#include <chrono>
 #include <dlfcn.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/CliRun.h"
 #include "tests/e2e/ModuleFixture.h"
+#include "tests/support/TestFolder.h"
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/Cli.h"
 #include "tools/orvel-host/Reports.h"
@@ -64,10 +64,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 class HostCli : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("orvel-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(folder);
+    folder = support::MakeTestFolder("orvel-cli-");
     WriteFloatWav(PathOf("mono.wav"), testing::Impulse(1, 4000, 1000));
     WriteFloatWav(PathOf("stereo.wav"), testing::Noise(2, 3000));
   }

@@ -1,6 +1,5 @@
 // `orvel-host editor --png`: the editor drawn headless through the editor object, as pictures.
 #include <cairo.h>
-#include <chrono>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "tools/orvel-host/Cli.h"
 
 #include "tests/e2e/CliRun.h"
+#include "tests/support/TestFolder.h"
 
 namespace orvel::host {
 namespace {
@@ -46,12 +46,7 @@ int DifferentPixels(cairo_surface_t* a, cairo_surface_t* b, int left, int top, i
 
 class EditorPicture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("orvel-editor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(folder);
-  }
+  void SetUp() override { folder = support::MakeTestFolder("orvel-editor-"); }
   void TearDown() override { std::filesystem::remove_all(folder); }
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
   // Saves a picture with the extra arguments and decodes it.

@@ -1,6 +1,5 @@
 // File names as people give them, on every platform: letters beyond ASCII, and names starting
 // with a slash, which are paths and no options.
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "tests/e2e/CliRun.h"
 #include "tests/e2e/ModuleFixture.h"
+#include "tests/support/TestFolder.h"
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/FilePath.h"
 
@@ -20,12 +20,7 @@ using testing::RunCommand;
 
 class FileNames : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("orvel-names-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(folder);
-  }
+  void SetUp() override { folder = support::MakeTestFolder("orvel-names-"); }
   void TearDown() override { std::filesystem::remove_all(folder); }
   // UTF-8, as a command line gives it.
   std::string PathOf(const std::string& name) const { return Utf8Path(folder) + "/" + name; }

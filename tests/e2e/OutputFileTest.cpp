@@ -19,6 +19,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/CliRun.h"
 #include "tests/e2e/ModuleFixture.h"
+#include "tests/support/TestFolder.h"
 #include "tools/orvel-host/AudioFile.h"
 
 namespace orvel::host {
@@ -33,11 +34,7 @@ constexpr const char* kPrecious = "an earlier output that must survive";
 class OutputFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("orvel-outputs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-         "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(folder);
+    folder = support::MakeTestFolder("orvel-outputs-");
     WriteFloatWav(PathOf("in.wav"), testing::Noise(2, 3000));
   }
   void TearDown() override { std::filesystem::remove_all(folder); }

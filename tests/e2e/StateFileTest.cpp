@@ -1,5 +1,4 @@
 // Saved state files: written by `state save`, read by `state show` and `render --state`.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/CliRun.h"
 #include "tests/e2e/ModuleFixture.h"
+#include "tests/support/TestFolder.h"
 #include "tools/orvel-host/AudioFile.h"
 #include "tools/orvel-host/Cli.h"
 #include "tools/orvel-host/Reports.h"
@@ -36,10 +36,7 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
 class StateFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("orvel-state-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(folder);
+    folder = support::MakeTestFolder("orvel-state-");
     WriteFloatWav(PathOf("in.wav"), testing::Noise(2, 6000));
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
