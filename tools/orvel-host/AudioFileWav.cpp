@@ -23,7 +23,7 @@ AudioFileReader::AudioFileReader(const std::string& path) : mPath(path) {
   mFile.reset(WavStream::OpenForReading(path).release());
   mChannels = mFile->Channels();
   mSampleRate = mFile->SampleRate();
-  mFormat = kWavContainer | mFile->Encoding();
+  mFormat = mFile->Container() | mFile->Encoding();
   mFrames = mFile->Frames();
 }
 
@@ -36,16 +36,17 @@ void WriteInterleaved(AudioFileStream& file, const float* interleaved, int64_t f
 }
 
 AudioFileWriter::AudioFileWriter(const std::string& path, const std::string& shown, int format, int channels,
-                                 int sampleRate, int64_t)
+                                 int sampleRate, int64_t wavDataLimit)
     : mPath(path), mShown(shown), mChannels(channels), mFormat(format) {
   if ((format & kContainerMask) != kWavContainer || !IsWritableWavEncoding(format & kEncodingMask))
     throw HostError("cannot write " + mShown + ": " + FormatName(format) +
                     " cannot be written by this build");
-  mFile.reset(WavStream::Create(mPath, format & kEncodingMask, channels, sampleRate).release());
+  mFile.reset(WavStream::Create(mPath, format & kEncodingMask, channels, sampleRate, wavDataLimit).release());
   mInterleaved.resize(static_cast<size_t>(kTransferFrames * mChannels));
 }
 
-// The codec refuses to outgrow a WAV header itself.
+// The codec turns a file that outgrew the limit into RF64 when it finishes it, or refuses to
+// outgrow a WAV header without a limit.
 void AudioFileWriter::MakeRoom(int64_t) {}
 
 void AudioFileWriter::Close() {
@@ -53,6 +54,16 @@ void AudioFileWriter::Close() {
     return;
   const SoundFile file(mFile.release());
   file->Finish();
+  mFormat = file->Container() | (mFormat & kEncodingMask);
+  int64_t counted = 0;
+  try {
+    counted = WavStream::OpenForReading(mPath)->Frames();
+  } catch (const HostError&) {
+    // Counts nothing, as reported below.
+  }
+  if (counted != mFrames)
+    throw HostError("cannot finish " + mShown + ": its header counts " + std::to_string(counted) +
+                    " of the " + std::to_string(mFrames) + " frames written");
 }
 
 // Only WAV files here: a name that asks for another container is refused rather than given WAV
@@ -76,8 +87,10 @@ int OutputFormat(const std::string& outputPath, int inputFormat, const std::stri
 }
 
 std::string FormatName(int format) {
-  const std::string container =
-      (format & kContainerMask) == kWavContainer ? "WAV (Microsoft)" : "unknown container";
+  const int code = format & kContainerMask;
+  const std::string container = code == kWavContainer    ? "WAV (Microsoft)"
+                                : code == kRf64Container ? "RF64 (RIFF 64)"
+                                                         : "unknown container";
   const Encoding* known = EncodingCoded(format & kEncodingMask);
   return container + ", " + (known ? known->description : "unknown encoding");
 }

@@ -17,9 +17,13 @@ namespace {
 constexpr uint16_t kTagPcm = 1;
 constexpr uint16_t kTagFloat = 3;
 constexpr uint16_t kTagExtensible = 0xFFFE;
-// The header as this codec writes it: RIFF, format (and, for floats, fact) and data headers.
-constexpr uint32_t kPcmHeaderBytes = 44;
-constexpr uint32_t kFloatHeaderBytes = 58;
+// The header as this codec writes it: RIFF, JUNK (ds64 in an RF64 file), format (and, for floats,
+// fact) and data headers.
+constexpr uint32_t kDs64Bytes = 28;
+constexpr uint32_t kPcmHeaderBytes = 44 + 8 + kDs64Bytes;
+constexpr uint32_t kFloatHeaderBytes = 58 + 8 + kDs64Bytes;
+// RF64's 32-bit sizes that its ds64 chunk gives in 64 bits.
+constexpr uint32_t kSizeInDs64 = 0xFFFFFFFF;
 
 struct Format {
   uint16_t tag;
@@ -31,6 +35,10 @@ struct Format {
 
 uint32_t Read32(const unsigned char* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+uint64_t Read64(const unsigned char* p) {
+  return uint64_t{Read32(p)} | uint64_t{Read32(p + 4)} << 32;
 }
 
 uint16_t Read16(const unsigned char* p) {
@@ -45,6 +53,11 @@ void Write16(unsigned char* p, uint32_t value) {
 void Write32(unsigned char* p, uint32_t value) {
   Write16(p, value & 0xFFFF);
   Write16(p + 2, value >> 16);
+}
+
+void Write64(unsigned char* p, uint64_t value) {
+  Write32(p, static_cast<uint32_t>(value));
+  Write32(p + 4, static_cast<uint32_t>(value >> 32));
 }
 
 bool SameId(const unsigned char* p, const char* id) {
@@ -122,7 +135,7 @@ float DecodeSample(const unsigned char* p, WavEncoding encoding) {
   }
   case kWavDouble: {
     double value;
-    const uint64_t bits = uint64_t{Read32(p)} | uint64_t{Read32(p + 4)} << 32;
+    const uint64_t bits = Read64(p);
     std::memcpy(&value, &bits, sizeof value);
     return static_cast<float>(value);
   }
@@ -161,8 +174,7 @@ void EncodeSample(float sample, WavEncoding encoding, unsigned char* p) {
     const double value = sample;
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    Write32(p, static_cast<uint32_t>(bits));
-    Write32(p + 4, static_cast<uint32_t>(bits >> 32));
+    Write64(p, bits);
     return;
   }
   case kWavPcm16:
@@ -203,6 +215,15 @@ int WavStream::BytesPerSample() const {
   return BitsOf(mEncoding) / 8;
 }
 
+uint32_t WavStream::HeaderBytes() const {
+  return IsFloatEncoding(mEncoding) ? kFloatHeaderBytes : kPcmHeaderBytes;
+}
+
+int64_t WavStream::WavCapacity() const {
+  // The RIFF size counts the header after it and the data chunk's pad byte.
+  return int64_t{std::numeric_limits<uint32_t>::max()} - (HeaderBytes() - 8) - 1;
+}
+
 std::unique_ptr<WavStream> WavStream::OpenForReading(const std::string& path) {
   const auto fail = [&](const std::string& reason) {
     return HostError("cannot read " + path + ": " + reason);
@@ -214,11 +235,13 @@ std::unique_ptr<WavStream> WavStream::OpenForReading(const std::string& path) {
   const auto fileSize = static_cast<int64_t>(file.tellg());
   file.seekg(0);
   unsigned char riff[12] = {};
-  if (fileSize < 12 || !file.read(reinterpret_cast<char*>(riff), 12) || !SameId(riff, "RIFF") ||
-      !SameId(riff + 8, "WAVE"))
+  if (fileSize < 12 || !file.read(reinterpret_cast<char*>(riff), 12) ||
+      !(SameId(riff, "RIFF") || SameId(riff, "RF64")) || !SameId(riff + 8, "WAVE"))
     throw fail("not a RIFF/WAVE file");
+  const bool rf64 = SameId(riff, "RF64");
 
   std::optional<Format> format;
+  std::optional<int64_t> ds64DataBytes;
   int64_t at = 12;
   while (fileSize - at >= 8) {
     unsigned char header[8];
@@ -226,8 +249,17 @@ std::unique_ptr<WavStream> WavStream::OpenForReading(const std::string& path) {
     if (!file.read(reinterpret_cast<char*>(header), 8))
       throw fail("the read failed");
     const int64_t body = at + 8;
-    const int64_t size = std::min<int64_t>(Read32(header + 4), fileSize - body);
-    if (SameId(header, "fmt ")) {
+    const bool rf64Data = rf64 && SameId(header, "data") && Read32(header + 4) == kSizeInDs64;
+    if (rf64Data && !ds64DataBytes)
+      throw fail("the RF64 file has no ds64 chunk before its data");
+    const int64_t size = std::min<int64_t>(rf64Data ? *ds64DataBytes : Read32(header + 4), fileSize - body);
+    if (rf64 && SameId(header, "ds64")) {
+      unsigned char sizes[16];
+      if (size < 24 || !file.read(reinterpret_cast<char*>(sizes), 16))
+        throw fail("the ds64 chunk is too short");
+      ds64DataBytes =
+          static_cast<int64_t>(std::min<uint64_t>(Read64(sizes + 8), std::numeric_limits<int64_t>::max()));
+    } else if (SameId(header, "fmt ")) {
       std::vector<unsigned char> chunk(static_cast<size_t>(std::min<int64_t>(size, 64)));
       if (!file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size())))
         throw fail("the read failed");
@@ -238,6 +270,7 @@ std::unique_ptr<WavStream> WavStream::OpenForReading(const std::string& path) {
       auto stream = std::unique_ptr<WavStream>(
           new WavStream(path, format->channels, static_cast<int>(format->sampleRate), EncodingOf(*format)));
       stream->mFile = std::move(file);
+      stream->mContainer = rf64 ? kRf64Container : kWavContainer;
       stream->mFrames = size / format->blockAlign;
       stream->mFramesLeft = stream->mFrames;
       return stream;
@@ -249,7 +282,7 @@ std::unique_ptr<WavStream> WavStream::OpenForReading(const std::string& path) {
 }
 
 std::unique_ptr<WavStream> WavStream::Create(const std::string& path, int encoding, int channels,
-                                             int sampleRate) {
+                                             int sampleRate, int64_t rf64Past) {
   const auto fail = [&](const std::string& reason) {
     return HostError("cannot write " + path + ": " + reason);
   };
@@ -266,21 +299,27 @@ std::unique_ptr<WavStream> WavStream::Create(const std::string& path, int encodi
   if (!stream->mFile)
     throw fail("cannot create the file");
   stream->mWriting = true;
-  stream->WriteHeader(0);
+  stream->mRf64Past = rf64Past > 0 ? std::min(rf64Past, stream->WavCapacity()) : 0;
+  stream->WriteHeader(0, false);
   if (!stream->mFile)
     throw fail("the write failed");
   return stream;
 }
 
-void WavStream::WriteHeader(uint32_t dataBytes) {
+void WavStream::WriteHeader(int64_t dataBytes, bool rf64) {
   const bool floats = IsFloatEncoding(mEncoding);
-  const uint32_t headerBytes = floats ? kFloatHeaderBytes : kPcmHeaderBytes;
+  const uint32_t headerBytes = HeaderBytes();
   const auto frameBytes = static_cast<uint32_t>(mChannels * BytesPerSample());
+  const int64_t riffBytes = headerBytes - 8 + dataBytes + (dataBytes & 1);
   unsigned char header[kFloatHeaderBytes] = {};
   unsigned char* p = header;
   const auto id = [&](const char* text) {
     std::memcpy(p, text, 4);
     p += 4;
+  };
+  const auto u64 = [&](uint64_t value) {
+    Write64(p, value);
+    p += 8;
   };
   const auto u32 = [&](uint32_t value) {
     Write32(p, value);
@@ -290,9 +329,19 @@ void WavStream::WriteHeader(uint32_t dataBytes) {
     Write16(p, value);
     p += 2;
   };
-  id("RIFF");
-  u32(headerBytes - 8 + dataBytes + (dataBytes & 1));
+  id(rf64 ? "RF64" : "RIFF");
+  u32(rf64 ? kSizeInDs64 : static_cast<uint32_t>(riffBytes));
   id("WAVE");
+  id(rf64 ? "ds64" : "JUNK");
+  u32(kDs64Bytes);
+  if (rf64) {
+    u64(static_cast<uint64_t>(riffBytes));
+    u64(static_cast<uint64_t>(dataBytes));
+    u64(static_cast<uint64_t>(mFrames));
+    u32(0); // no table of other chunks' sizes
+  } else {
+    p += kDs64Bytes;
+  }
   id("fmt ");
   u32(floats ? 18 : 16);
   u16(floats ? kTagFloat : kTagPcm);
@@ -303,13 +352,14 @@ void WavStream::WriteHeader(uint32_t dataBytes) {
   u16(static_cast<uint32_t>(BitsOf(mEncoding)));
   if (floats) {
     u16(0);
-    // Files of any format but integer PCM carry their frame count.
+    // Files of any format but integer PCM carry their frame count; one too large for 32 bits
+    // has it in ds64.
     id("fact");
     u32(4);
-    u32(static_cast<uint32_t>(mFrames));
+    u32(static_cast<uint32_t>(std::min<int64_t>(mFrames, kSizeInDs64)));
   }
   id("data");
-  u32(dataBytes);
+  u32(rf64 ? kSizeInDs64 : static_cast<uint32_t>(dataBytes));
   mFile.seekp(0);
   mFile.write(reinterpret_cast<const char*>(header), headerBytes);
 }
@@ -335,11 +385,7 @@ void WavStream::WriteFrames(const float* interleaved, int64_t frames) {
   if (frames <= 0)
     return;
   const size_t sampleBytes = static_cast<size_t>(BytesPerSample());
-  const uint32_t headerBytes = IsFloatEncoding(mEncoding) ? kFloatHeaderBytes : kPcmHeaderBytes;
-  const int64_t frameBytes = mChannels * BytesPerSample();
-  // RIFF sizes are 32 bits, the header's bytes among them.
-  const int64_t room = (std::numeric_limits<uint32_t>::max() - (headerBytes - 8)) / frameBytes;
-  if (frames > room - mFrames)
+  if (mRf64Past == 0 && frames > WavCapacity() / (mChannels * BytesPerSample()) - mFrames)
     throw HostError("cannot write " + mPath + ": too much audio for a WAV file");
   const size_t samples = static_cast<size_t>(frames) * static_cast<size_t>(mChannels);
   mBlock.resize(samples * sampleBytes);
@@ -355,13 +401,16 @@ void WavStream::Finish() {
     return;
   if (mWriting) {
     mWriting = false;
-    const auto dataBytes = static_cast<uint32_t>(mFrames * mChannels * BytesPerSample());
+    const int64_t dataBytes = mFrames * mChannels * BytesPerSample();
     // A pad byte keeps the data chunk of even length.
     if (dataBytes & 1) {
       mFile.seekp(0, std::ios::end);
       mFile.put('\0');
     }
-    WriteHeader(dataBytes);
+    const bool rf64 = mRf64Past > 0 && dataBytes > mRf64Past;
+    WriteHeader(dataBytes, rf64);
+    if (rf64)
+      mContainer = kRf64Container;
     mFile.flush();
     const bool written = static_cast<bool>(mFile);
     mFile.close();
