@@ -73,8 +73,8 @@ public:
   static constexpr int64_t kLargestWavData = 0xFFFFFFFFLL - 4096;
 
   // Writes output's temporary file in format (container | encoding); a WAV file that would hold
-  // more than wavDataLimit bytes of samples, what its header can count, becomes RF64 (where
-  // libsndfile writes it). Throws HostError, naming the output, when it cannot.
+  // more than wavDataLimit bytes of samples, what its header can count, becomes RF64. Throws
+  // HostError, naming the output, when it cannot.
   AudioFileWriter(const OutputFile& output, int format, int channels, int sampleRate,
                   int64_t wavDataLimit = kLargestWavData);
   // Writes path itself, for files that are not the tool's outputs (test fixtures).
